@@ -1,0 +1,204 @@
+#pragma once
+// Rooms, objects, instances and the frame loop.
+//
+// An object is a C++ type derived from Instance, registered under a name. Instances are created
+// at a position (their creation event runs at once, inside the caller's event), receive the
+// per-frame events, and are destroyed or changed into another object. Destruction and room
+// changes take effect at the frame's safe point, so code that asked for them keeps running on
+// valid memory until its event returns.
+//
+// One frame, in order: alarms, input events, step, draw, overlay draw, then the safe point
+// (deferred destruction, then a pending room change, restart or end).
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/value.h"
+
+namespace plat {
+
+enum class EventKind { Create, Destroy, Alarm, Input, Step, Draw, DrawOverlay, User };
+constexpr int alarm_count = 12;
+
+class Instance {
+public:
+    Instance() = default;
+    virtual ~Instance() = default;
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+
+    // Events; the defaults do nothing.
+    virtual void on_create() {}
+    virtual void on_destroy() {}
+    virtual void on_alarm(int /*n*/) {}
+    virtual void on_input() {}  // keyboard and pointer bindings, before every step
+    virtual void on_step() {}
+    virtual void on_draw() {}
+    virtual void on_draw_overlay() {}  // overlay (screen) coordinates, after every draw
+    virtual void on_user(int /*n*/) {}
+
+    int id() const { return id_; }
+    int object_index() const { return object_; }
+    const std::string& object_name() const;
+    bool alive() const { return alive_; }  // false once destroyed or changed away
+
+    // Named variables. An instance carries a variable when a typed member answers for the name
+    // (override has_member / get_member) or when one was set by name.
+    bool has_variable(std::string_view name) const;
+    Value get_variable(std::string_view name) const;  // undefined when absent
+    void set_variable(std::string_view name, Value v);
+
+    double x = 0, y = 0;
+    int depth = 0;
+    bool visible = true;  // draw events run only while visible (and drawing is enabled)
+    std::array<int, alarm_count> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+protected:
+    virtual bool has_member(std::string_view /*name*/) const { return false; }
+    virtual Value get_member(std::string_view /*name*/) const { return {}; }
+
+private:
+    friend struct RuntimeAccess;
+    int id_ = -1;
+    int object_ = -1;
+    bool alive_ = true;
+    std::unordered_map<std::string, Value> vars_;
+};
+
+// ---- Objects ----
+using ObjectFactory = std::function<std::unique_ptr<Instance>()>;
+int object_register(std::string name, ObjectFactory make);  // answers the object's number
+template <class T>
+struct ObjectOf {
+    static inline int index = -1;
+};
+// Registers T once (a second call answers the first number).
+template <class T>
+int object_register(std::string name) {
+    if (ObjectOf<T>::index < 0)
+        ObjectOf<T>::index = object_register(std::move(name), [] { return std::make_unique<T>(); });
+    return ObjectOf<T>::index;
+}
+template <class T>
+int object_index() {
+    return ObjectOf<T>::index;
+}
+int object_find(std::string_view name);  // -1 when no object has the name
+bool object_exists(int object);
+std::string object_get_name(int object);  // "" when unknown
+
+// ---- Instances ----
+// Creates an instance and runs its creation event at once; nullptr for an unknown object.
+Instance* instance_create(double x, double y, int object);
+template <class T>
+T* instance_create(double x, double y) {
+    return static_cast<T*>(instance_create(x, y, object_index<T>()));
+}
+// Runs the destroy event (unless told not to) and removes the instance from every later event
+// of the frame; its memory is released at the safe point.
+void instance_destroy(Instance* inst, bool run_destroy_event = true);
+// Changes the instance into another object: the new instance keeps the id, position, depth,
+// visibility, alarms and named variables. With events, the old destroy event and the new
+// creation event run. The old pointer stays valid (but not alive) until the safe point; the
+// answer is the new instance (nullptr for an unknown object, and nothing changes).
+Instance* instance_change(Instance* inst, int object, bool perform_events);
+Instance* instance_find(int id);  // nullptr when no live instance has the id
+bool instance_exists(int id);
+std::vector<Instance*> instances();  // live instances in creation order
+std::vector<Instance*> instances_of(int object);
+int instance_count(int object = -1);  // -1: every object
+template <class T>
+std::vector<T*> instances_of_type() {  // live instances that are a T (or derived from it)
+    std::vector<T*> out;
+    for (Instance* i : instances())
+        if (auto* t = dynamic_cast<T*>(i)) out.push_back(t);
+    return out;
+}
+// Makes the instance perform one of its own events now.
+void event_perform(Instance* inst, EventKind kind, int number = 0);
+
+// The running instance ("self"): the one whose event is running, or the one a with_instance
+// block runs as. nullptr outside any event.
+Instance* self();
+// Runs fn with `inst` as the running instance, then restores the previous one.
+void with_instance(Instance* inst, const std::function<void()>& fn);
+
+// One switch for every instance's draw and overlay draw events.
+void set_draw_enabled(bool on);
+bool draw_enabled();
+
+// ---- Rooms and views ----
+struct View {
+    bool visible = false;
+    double x = 0, y = 0, width = 0, height = 0;  // the room region the view shows
+    int port_x = 0, port_y = 0, port_width = 0, port_height = 0;  // where it lands in the window
+};
+struct RoomInstance {
+    int object = -1;
+    double x = 0, y = 0;
+};
+struct RoomDef {
+    std::string name;
+    int width = 1920, height = 1080;
+    bool views_enabled = true;
+    std::array<View, 8> views{};  // view 0 defaults to the whole room when left invisible
+    int background = 0;           // blue-green-red colour the room is cleared to
+    std::vector<RoomInstance> instances;
+    std::function<void()> creation_code;  // runs after the room's instances are created
+};
+int room_add(RoomDef def);  // rooms are ordered by the order they were added
+int room_find(std::string_view name);  // -1 when unknown
+int room_count();
+int room_current();  // -1 before the first room
+std::string room_get_name(int room);
+int room_width();
+int room_height();
+View& view(int index);  // views of the current room; index clamped to 0..7
+// Requests; each takes effect at the frame's safe point. An unknown room is ignored.
+void room_goto(int room);
+void room_goto_next();
+void room_restart();
+void game_restart();  // start-up hooks again, then the first room
+void game_end();
+
+// Start-up hooks run once, in the order added, before the first room.
+void add_startup_hook(std::function<void()> fn);
+
+// ---- The frame loop ----
+struct RunOptions {
+    bool headless = false;   // no visible window: the offscreen video driver
+    int frames = -1;         // stop after this many frames; -1 runs until game_end or quit
+    double dt = 0;           // fixed frame time in seconds; 0 = measured real time
+    std::string screenshot;  // PNG of the last frame
+    std::string audio_out;   // WAV of the mixed audio
+    std::string input;       // file of scripted input events
+    std::string frames_dir;  // headless: where frames are written (empty: none)
+    int frames_every = 0;    // headless: write every Nth frame into frames_dir (0: none)
+    int window_width = 1280, window_height = 720;
+    std::string title = "Tavelo";
+    std::uint64_t seed = 1;
+};
+// Parses the flags every program of ours takes (--headless, --frames N, --dt S,
+// --screenshot FILE, --audio-out FILE.wav, --input FILE, --frames-dir DIR, --frames-every N,
+// --size WxH, --seed N, --help). On a bad flag it prints the usage to stderr and answers
+// false; the caller then exits with status 2. `usage_name` is the program name to print.
+bool parse_run_options(int argc, char** argv, RunOptions& out, std::string_view usage_name);
+
+// Opens the window (or the offscreen one), runs the start-up hooks, enters the first room and
+// runs frames until the game ends or the frame limit is reached. Answers the exit status.
+int run(const RunOptions& options);
+// For tests: the same set-up without the loop, then one frame per call; false once the game
+// has ended. runtime_shutdown destroys every instance and closes what was opened.
+bool runtime_start(const RunOptions& options);
+bool runtime_frame();
+void runtime_shutdown();
+
+int frame_rate();           // nominal frames per second (60)
+double frame_time_us();     // real duration of the last frame in microseconds (fixed with dt)
+long long frame_number();   // frames completed since start
+
+}  // namespace plat
