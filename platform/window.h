@@ -1,0 +1,59 @@
+#pragma once
+// The window, the display (the screen it is on), the overlay size, the pointer cursor and the
+// operating-system type.
+//
+// Before the window opens (and in tests without one) the calls keep their values in memory, so
+// a size set early is the size the window opens with.
+namespace plat {
+
+int window_width();
+int window_height();
+void window_set_size(int w, int h);  // sizes below 1 are ignored
+int window_x();
+int window_y();
+void window_set_position(int x, int y);
+bool window_fullscreen();
+void window_set_fullscreen(bool on);
+bool window_has_focus();
+
+// Size of the screen the window is on (headless: the window's own size).
+int display_width();
+int display_height();
+
+// Overlay draws use coordinates in a space of this size, stretched over the window. Until set
+// it follows the window size.
+int overlay_width();
+int overlay_height();
+void overlay_set_size(int w, int h);  // w or h below 1 returns to following the window
+
+// Cursor codes: 0 and below are system cursors, above 0 a sprite number.
+namespace cursor {
+constexpr int system_default = 0;
+constexpr int none = -1;
+constexpr int arrow = -2;
+constexpr int cross = -3;
+constexpr int beam = -4;
+constexpr int size_nesw = -6;
+constexpr int size_ns = -7;
+constexpr int size_nwse = -8;
+constexpr int size_we = -9;
+constexpr int up_arrow = -10;
+constexpr int hourglass = -11;
+constexpr int drag = -12;
+constexpr int app_start = -19;
+constexpr int help = -20;
+constexpr int hand = -21;
+constexpr int size_all = -22;
+}  // namespace cursor
+// Sets the cursor; an unknown system code falls back to the default cursor, a sprite code is
+// kept and drawn by the drawing layer at the pointer (see cursor_sprite()).
+void cursor_set(int code);
+int cursor_get();
+int cursor_sprite();  // the sprite to draw as the cursor, or 0 for a system cursor
+
+enum class Os { windows, macos, linux, android, ios };
+Os os_type();             // the system we run on, unless overridden
+void set_os_type(Os os);  // for tests: pretend to run on another system
+void reset_os_type();     // back to the real one
+
+}  // namespace plat
