@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/scaling.h"
+
+namespace {
+
+struct ScaleCase {
+    double mode;
+    double w, h;    // source size
+    double dw, dh;  // display size
+    double iw, ih;  // initial display size
+    double x, y;    // expected factors
+};
+
+const ScaleCase scale_cases[] = {
+    // a 960x720 sprite on a 1920x1080 display
+    {scale_none, 960, 720, 1920, 1080, 1920, 1080, 1, 1},
+    {scale_fill, 960, 720, 1920, 1080, 1920, 1080, 2, 2},
+    {scale_fit_width, 960, 720, 1920, 1080, 1920, 1080, 2, 2},
+    {scale_fit_height, 960, 720, 1920, 1080, 1920, 1080, 1.5, 1.5},
+    {scale_stretch, 960, 720, 1920, 1080, 1920, 1080, 2, 1.5},
+    {scale_stretch_width, 960, 720, 1920, 1080, 1920, 1080, 2, 1},
+    {scale_stretch_height, 960, 720, 1920, 1080, 1920, 1080, 1, 1.5},
+    // relative modes after the window grew taller at the same display width; the sprite size
+    // does not matter
+    {scale_relative, 960, 720, 1280, 960, 1280, 720, 4.0 / 3, 4.0 / 3},
+    {scale_relative_width, 10, 10, 1280, 960, 1280, 720, 1, 1},
+    {scale_relative_height, 3000, 5, 1280, 960, 1280, 720, 4.0 / 3, 4.0 / 3},
+    // modes out of range: below 1 is none, above 8 is relative height
+    {-4, 960, 720, 1920, 1080, 1920, 1080, 1, 1},
+    {0.5, 960, 720, 1920, 1080, 1920, 1080, 1, 1},
+    {12, 960, 720, 1280, 960, 1280, 720, 4.0 / 3, 4.0 / 3},
+    {8.5, 960, 720, 1280, 960, 1280, 720, 4.0 / 3, 4.0 / 3},
+    // an attachment fitted to its character: display and initial size are the body sprite's
+    {scale_relative, 40, 40, 300, 500, 300, 500, 1, 1},
+    // a text with no surface yet fits as 1x1
+    {scale_stretch, 1, 1, 1920, 1080, 1920, 1080, 1920, 1080},
+    // a missing sprite (size 0) and a zero initial display size never divide by zero
+    {scale_fill, 0, 0, 1920, 1080, 1920, 1080, 1, 1},
+    {scale_stretch_height, 64, 0, 1920, 1080, 1920, 1080, 1, 1},
+    {scale_relative, 960, 720, 1920, 1080, 0, 0, 1, 1},
+    {scale_relative_height, 960, 720, 1920, 1080, 1920, 0, 1, 1},
+};
+
+TEST(Scaling, ModeTable) {
+    for (const ScaleCase& c : scale_cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " source " << c.w << "x" << c.h);
+        ScaleFactors f = scale_factors(c.mode, c.w, c.h, c.dw, c.dh, c.iw, c.ih);
+        EXPECT_NEAR(f.x, c.x, 1e-9);
+        EXPECT_NEAR(f.y, c.y, 1e-9);
+        EXPECT_TRUE(std::isfinite(f.x) && std::isfinite(f.y));
+    }
+}
+
+}  // namespace
