@@ -16,7 +16,7 @@ constexpr int max_script_args = 32;
 
 // Number of a plain function; the same function always gets the same number. Numbers start at 0
 // and are never reused. `name` is kept for the debug console and error texts (may be empty; a
-// later non-empty name of the same function is kept).
+// later non-empty name of the same function is kept). A null function answers -1.
 int script_ref(ScriptFn fn, std::string_view name = {});
 // Number of a closure (a new number every call).
 int script_add(std::function<Value(ScriptArgs)> fn, std::string_view name = {});
