@@ -8,7 +8,13 @@
 // or has ended: setters do nothing, queries answer neutral values (false, 0, gain 1, pitch 1).
 //
 // Gain is linear (1 = as recorded, 0 = silent); the gain heard is instance gain times the
-// asset's gain. Positions and lengths are seconds of the recording (pitch does not change them).
+// asset's gain, and likewise the pitch heard is instance pitch times asset pitch. Positions and
+// lengths are seconds of the recording (pitch does not change them).
+//
+// On an asset number: stop, pause and resume act on every instance of it; gain and pitch are
+// the asset's own factors (so they reach every instance, and the ones started later); the
+// position is where the asset's next plays start (playing instances go on where they are);
+// is_playing / is_paused / is_looping answer whether any instance is.
 //
 // Sources: at most `audio_max_voices()` instances sound at once (paused ones count). When all
 // are taken, a new instance takes the place of the playing instance of lowest priority (the
@@ -58,10 +64,12 @@ bool audio_is_playing(int h); // exists (paused instances count as playing, as t
 bool audio_is_paused(int h);
 // Moves the gain to `gain` (clamped to 0..) over `ms` milliseconds, linearly; 0 = at once.
 void audio_set_gain(int h, double gain, double ms = 0);
-double audio_get_gain(int h); // the current (mid-fade) gain; for an asset, its first instance
+double audio_get_gain(int h); // the current (mid-fade) gain
 void audio_set_pitch(int h, double pitch);  // 1 = as recorded; clamped to 0.01..
 double audio_get_pitch(int h);
-void audio_set_position(int h, double seconds);  // clamped to 0..length
+// Clamped to 0..length; at or past the end a non-looping instance has played out, a looping one
+// wraps around.
+void audio_set_position(int h, double seconds);
 double audio_get_position(int h);
 double audio_length(int h);   // of an instance or an asset, in seconds
 bool audio_is_looping(int h);
