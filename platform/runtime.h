@@ -60,6 +60,8 @@ public:
 protected:
     virtual bool has_member(std::string_view /*name*/) const { return false; }
     virtual Value get_member(std::string_view /*name*/) const { return {}; }
+    // Answers true when a typed member took the value; otherwise set_variable keeps it by name.
+    virtual bool set_member(std::string_view /*name*/, const Value& /*v*/) { return false; }
 
 private:
     friend struct RuntimeAccess;
@@ -184,8 +186,9 @@ struct RunOptions {
 };
 // Parses the flags every program of ours takes (--headless, --frames N, --dt S,
 // --screenshot FILE, --audio-out FILE.wav, --input FILE, --frames-dir DIR, --frames-every N,
-// --size WxH, --seed N, --help). On a bad flag it prints the usage to stderr and answers
-// false; the caller then exits with status 2. `usage_name` is the program name to print.
+// --size WxH, --seed N, --help; "--flag=value" works too). On a bad flag or value it prints
+// the usage to stderr and answers false; the caller then exits with status 2. --help prints
+// the usage to stdout and exits the program with status 0. `usage_name` is the program name.
 bool parse_run_options(int argc, char** argv, RunOptions& out, std::string_view usage_name);
 
 // Opens the window (or the offscreen one), runs the start-up hooks, enters the first room and

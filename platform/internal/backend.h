@@ -3,7 +3,10 @@
 // ends (gfx*.cpp, audio*.cpp). Only platform sources include this header.
 #include <string>
 
+#include "platform/runtime.h"
+
 struct SDL_Window;
+union SDL_Event;
 
 namespace plat {
 struct RunOptions;
@@ -40,5 +43,32 @@ void audio_close();
 
 // ---- Window: owned by the runtime ----
 SDL_Window* sdl_window();  // nullptr before the window opens
+
+// The application surface: the room is drawn into it through view 0 (or, with views off or
+// view 0 invisible, the whole room), and it is stretched over the whole window when shown.
+// Its size is the bounding box of the visible views' ports (the room's size without views);
+// the drawing layer reads it each frame and resizes the surface when a room change alters it.
+int app_surface_width();
+int app_surface_height();
+// The view the draw pass shows: view 0 of the current room, or the whole room (port = room
+// size) when views are off or view 0 is invisible. Before any room: the window's size.
+View draw_view();
+
+// ---- Input: owned by input.cpp, driven by the runtime ----
+// Start of a frame's input: this frame's presses, releases and wheel are forgotten, then the
+// events scripted for `frame` are applied.
+void input_frame_begin(long long frame);
+void input_handle_event(const SDL_Event& e);  // every polled SDL event
+bool input_quit_requested();                  // a scripted quit, or the window was closed
+void input_reset();                           // everything forgotten (a test's fresh start)
+void input_open_gamepads();                   // after SDL_Init: opens the connected pads
+void input_close_gamepads();
+
+// ---- Window state: owned by window.cpp ----
+// Applies the position and fullscreen asked for before the window opened. Headless, the
+// display is taken to be the window's size.
+void window_opened(SDL_Window* w, bool headless);
+void window_closing();
+void window_reset();  // cursor, overlay size and OS override back to their defaults
 
 }  // namespace plat::internal

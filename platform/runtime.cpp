@@ -1,0 +1,700 @@
+// Objects, instances, rooms, views and the frame loop.
+//
+// Instances live in `order` (creation order) while alive. Destroyed or changed-away instances
+// move to `graveyard` and are freed at the frame's safe point, so a pointer taken before the
+// destruction stays valid until the event that asked for it has returned.
+//
+// Each pass of the frame (alarms, input, step, draw, overlay draw) walks a snapshot of the ids
+// alive when the pass began and looks each one up again at its turn: an instance destroyed
+// earlier in the pass gets no more events, one changed into another object gets the rest of
+// the pass as its new object, and one created during the pass joins from the next pass (so an
+// instance created in another's step first steps in the next frame, but is drawn in this one).
+#include "platform/runtime.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "platform/containers.h"
+#include "platform/input.h"
+#include "platform/internal/backend.h"
+#include "platform/window.h"
+
+namespace plat {
+
+struct RuntimeAccess {
+    static void set_identity(Instance& i, int id, int object) {
+        i.id_ = id;
+        i.object_ = object;
+    }
+    static void kill(Instance& i) { i.alive_ = false; }
+    static auto& vars(Instance& i) { return i.vars_; }
+    static bool has_member(const Instance& i, std::string_view n) { return i.has_member(n); }
+    static Value get_member(const Instance& i, std::string_view n) { return i.get_member(n); }
+    static bool set_member(Instance& i, std::string_view n, const Value& v) {
+        return i.set_member(n, v);
+    }
+};
+
+namespace {
+
+struct ObjectDef {
+    std::string name;
+    ObjectFactory make;
+};
+
+enum class Pending { none, room, restart_room, restart_game, end };
+
+struct State {
+    std::vector<ObjectDef> objects;
+
+    std::vector<std::unique_ptr<Instance>> order;      // alive, creation order
+    std::vector<std::unique_ptr<Instance>> graveyard;  // freed at the safe point
+    std::unordered_map<int, Instance*> by_id;          // alive only
+    int next_id = 100001;
+    std::vector<Instance*> self_stack;
+    bool draw_on = true;
+
+    std::vector<RoomDef> rooms;
+    int room = -1;
+    std::array<View, 8> views{};
+    Pending pending = Pending::none;
+    int pending_room = -1;
+    std::vector<std::function<void()>> startup_hooks;
+
+    bool started = false;
+    bool ended = false;
+    RunOptions options;
+    SDL_Window* window = nullptr;
+    bool sdl_up = false;
+    long long frame = 0;
+    double dt = 0;  // seconds; 0 = measured
+    double last_frame_us = 1e6 / 60;
+    std::chrono::steady_clock::time_point frame_start{};
+};
+
+State& st() {
+    static State s;
+    return s;
+}
+
+// Keeps the running instance for the length of one event.
+struct SelfScope {
+    explicit SelfScope(Instance* i) { st().self_stack.push_back(i); }
+    ~SelfScope() { st().self_stack.pop_back(); }
+    SelfScope(const SelfScope&) = delete;
+    SelfScope& operator=(const SelfScope&) = delete;
+};
+
+void dispatch(Instance* inst, EventKind kind, int number) {
+    SelfScope scope(inst);
+    switch (kind) {
+    case EventKind::Create: inst->on_create(); break;
+    case EventKind::Destroy: inst->on_destroy(); break;
+    case EventKind::Alarm: inst->on_alarm(number); break;
+    case EventKind::Input: inst->on_input(); break;
+    case EventKind::Step: inst->on_step(); break;
+    case EventKind::Draw: inst->on_draw(); break;
+    case EventKind::DrawOverlay: inst->on_draw_overlay(); break;
+    case EventKind::User: inst->on_user(number); break;
+    }
+}
+
+// Moves an alive instance from `order` to the graveyard.
+void bury(Instance* inst) {
+    State& s = st();
+    RuntimeAccess::kill(*inst);
+    s.by_id.erase(inst->id());
+    auto it = std::find_if(s.order.begin(), s.order.end(),
+                           [&](const auto& p) { return p.get() == inst; });
+    if (it != s.order.end()) {
+        s.graveyard.push_back(std::move(*it));
+        s.order.erase(it);
+    }
+}
+
+std::vector<int> snapshot_ids() {
+    std::vector<int> ids;
+    ids.reserve(st().order.size());
+    for (auto& p : st().order) ids.push_back(p->id());
+    return ids;
+}
+
+// Every live instance goes, without destroy events (leaving a room, restarting, shutting down).
+void clear_instances() {
+    State& s = st();
+    for (auto& p : s.order) {
+        RuntimeAccess::kill(*p);
+        s.graveyard.push_back(std::move(p));
+    }
+    s.order.clear();
+    s.by_id.clear();
+}
+
+void free_graveyard() {
+    // Destructors may (wrongly) destroy more; keep going until nothing is left.
+    while (!st().graveyard.empty()) {
+        auto dead = std::move(st().graveyard);
+        st().graveyard.clear();
+        dead.clear();
+    }
+}
+
+View effective_view(const RoomDef& r, const std::array<View, 8>& views, int index) {
+    View v = views[static_cast<size_t>(index)];
+    if (index == 0 && (!r.views_enabled || !v.visible)) {
+        v.visible = true;
+        v.x = 0;
+        v.y = 0;
+        v.width = r.width;
+        v.height = r.height;
+        v.port_x = 0;
+        v.port_y = 0;
+        v.port_width = r.width;
+        v.port_height = r.height;
+    }
+    if (v.width <= 0) v.width = r.width;
+    if (v.height <= 0) v.height = r.height;
+    if (v.port_width <= 0) v.port_width = static_cast<int>(v.width);
+    if (v.port_height <= 0) v.port_height = static_cast<int>(v.height);
+    return v;
+}
+
+void enter_room(int index) {
+    State& s = st();
+    clear_instances();
+    s.room = index;
+    const RoomDef& r = s.rooms[static_cast<size_t>(index)];
+    s.views = r.views;
+    // The room's own list and code may ask for another room change; that waits for the next
+    // safe point like any other.
+    std::vector<RoomInstance> list = r.instances;
+    std::function<void()> code = r.creation_code;
+    for (const RoomInstance& ri : list) instance_create(ri.x, ri.y, ri.object);
+    if (code) code();
+}
+
+void run_startup_hooks() {
+    // Hooks may add hooks; those run too, after the ones before them.
+    for (size_t i = 0; i < st().startup_hooks.size(); ++i) {
+        auto fn = st().startup_hooks[i];
+        if (fn) fn();
+    }
+}
+
+void start_game() {
+    run_startup_hooks();
+    if (!st().rooms.empty()) enter_room(0);
+}
+
+void safe_point() {
+    State& s = st();
+    free_graveyard();
+    Pending p = s.pending;
+    s.pending = Pending::none;
+    switch (p) {
+    case Pending::none: break;
+    case Pending::room:
+        if (s.pending_room >= 0 && s.pending_room < room_count()) enter_room(s.pending_room);
+        break;
+    case Pending::restart_room:
+        if (s.room >= 0) enter_room(s.room);
+        break;
+    case Pending::restart_game:
+        clear_instances();
+        s.room = -1;
+        start_game();
+        break;
+    case Pending::end: s.ended = true; break;
+    }
+    free_graveyard();
+}
+
+void run_pass(EventKind kind) {
+    for (int id : snapshot_ids()) {
+        auto it = st().by_id.find(id);
+        if (it == st().by_id.end()) continue;
+        Instance* inst = it->second;
+        if ((kind == EventKind::Draw || kind == EventKind::DrawOverlay) &&
+            (!st().draw_on || !inst->visible))
+            continue;
+        dispatch(inst, kind, 0);
+    }
+}
+
+void run_alarms() {
+    for (int id : snapshot_ids()) {
+        for (int n = 0; n < alarm_count; ++n) {
+            auto it = st().by_id.find(id);
+            if (it == st().by_id.end()) break;
+            Instance* inst = it->second;
+            int& a = inst->alarm[static_cast<size_t>(n)];
+            if (a > 0 && --a == 0) {
+                a = -1;
+                dispatch(inst, EventKind::Alarm, n);
+            }
+        }
+    }
+}
+
+// Draw passes run in depth order: larger depth first (further back), ties in creation order.
+void run_draw_pass(EventKind kind) {
+    std::vector<std::pair<int, int>> ids;  // depth, id
+    for (auto& p : st().order) ids.emplace_back(p->depth, p->id());
+    std::stable_sort(ids.begin(), ids.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [depth, id] : ids) {
+        auto it = st().by_id.find(id);
+        if (it == st().by_id.end()) continue;
+        Instance* inst = it->second;
+        if (!st().draw_on || !inst->visible) continue;
+        dispatch(inst, kind, 0);
+    }
+}
+
+std::string frame_file(const std::string& dir, long long frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06lld.png", frame);
+    return (std::filesystem::path(dir) / name).string();
+}
+
+void close_platform() {
+    State& s = st();
+    internal::gfx_close();
+    internal::audio_close();
+    internal::input_close_gamepads();
+    if (s.window) {
+        internal::window_closing();
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+    }
+    if (s.sdl_up) {
+        SDL_Quit();
+        s.sdl_up = false;
+    }
+}
+
+}  // namespace
+
+// ---- Instance ----
+const std::string& Instance::object_name() const {
+    static const std::string none;
+    if (object_ < 0 || object_ >= static_cast<int>(st().objects.size())) return none;
+    return st().objects[static_cast<size_t>(object_)].name;
+}
+
+bool Instance::has_variable(std::string_view name) const {
+    return has_member(name) || vars_.count(std::string(name)) > 0;
+}
+
+Value Instance::get_variable(std::string_view name) const {
+    if (has_member(name)) return get_member(name);
+    auto it = vars_.find(std::string(name));
+    return it == vars_.end() ? Value{} : it->second;
+}
+
+void Instance::set_variable(std::string_view name, Value v) {
+    if (set_member(name, v)) return;
+    vars_[std::string(name)] = std::move(v);
+}
+
+// ---- Objects ----
+int object_register(std::string name, ObjectFactory make) {
+    auto& objs = st().objects;
+    for (size_t i = 0; i < objs.size(); ++i)
+        if (objs[i].name == name) {
+            objs[i].make = std::move(make);
+            return static_cast<int>(i);
+        }
+    objs.push_back({std::move(name), std::move(make)});
+    return static_cast<int>(objs.size() - 1);
+}
+
+int object_find(std::string_view name) {
+    auto& objs = st().objects;
+    for (size_t i = 0; i < objs.size(); ++i)
+        if (objs[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool object_exists(int object) {
+    return object >= 0 && object < static_cast<int>(st().objects.size()) &&
+           st().objects[static_cast<size_t>(object)].make;
+}
+
+std::string object_get_name(int object) {
+    if (object < 0 || object >= static_cast<int>(st().objects.size())) return "";
+    return st().objects[static_cast<size_t>(object)].name;
+}
+
+// ---- Instances ----
+Instance* instance_create(double x, double y, int object) {
+    if (!object_exists(object)) return nullptr;
+    State& s = st();
+    std::unique_ptr<Instance> made = s.objects[static_cast<size_t>(object)].make();
+    if (!made) return nullptr;
+    Instance* inst = made.get();
+    RuntimeAccess::set_identity(*inst, s.next_id++, object);
+    inst->x = x;
+    inst->y = y;
+    s.order.push_back(std::move(made));
+    s.by_id[inst->id()] = inst;
+    dispatch(inst, EventKind::Create, 0);
+    return inst;
+}
+
+void instance_destroy(Instance* inst, bool run_destroy_event) {
+    if (!inst || !inst->alive()) return;
+    // Buried first: a destroy event that destroys itself again, or is reached twice, is a no-op.
+    bury(inst);
+    if (run_destroy_event) dispatch(inst, EventKind::Destroy, 0);
+}
+
+Instance* instance_change(Instance* inst, int object, bool perform_events) {
+    if (!inst || !inst->alive() || !object_exists(object)) return nullptr;
+    State& s = st();
+    std::unique_ptr<Instance> made = s.objects[static_cast<size_t>(object)].make();
+    if (!made) return nullptr;
+    Instance* next = made.get();
+    if (perform_events) dispatch(inst, EventKind::Destroy, 0);
+    if (!inst->alive()) return nullptr;  // its destroy event destroyed it
+    RuntimeAccess::set_identity(*next, inst->id(), object);
+    next->x = inst->x;
+    next->y = inst->y;
+    next->depth = inst->depth;
+    next->visible = inst->visible;
+    next->alarm = inst->alarm;
+    RuntimeAccess::vars(*next) = RuntimeAccess::vars(*inst);
+    // The new instance takes the old one's place in the creation order.
+    auto it = std::find_if(s.order.begin(), s.order.end(),
+                           [&](const auto& p) { return p.get() == inst; });
+    RuntimeAccess::kill(*inst);
+    s.graveyard.push_back(std::move(*it));
+    *it = std::move(made);
+    s.by_id[next->id()] = next;
+    if (perform_events) dispatch(next, EventKind::Create, 0);
+    return next;
+}
+
+Instance* instance_find(int id) {
+    auto it = st().by_id.find(id);
+    return it == st().by_id.end() ? nullptr : it->second;
+}
+
+bool instance_exists(int id) { return instance_find(id) != nullptr; }
+
+std::vector<Instance*> instances() {
+    std::vector<Instance*> out;
+    out.reserve(st().order.size());
+    for (auto& p : st().order) out.push_back(p.get());
+    return out;
+}
+
+std::vector<Instance*> instances_of(int object) {
+    std::vector<Instance*> out;
+    for (auto& p : st().order)
+        if (p->object_index() == object) out.push_back(p.get());
+    return out;
+}
+
+int instance_count(int object) {
+    if (object < 0) return static_cast<int>(st().order.size());
+    return static_cast<int>(instances_of(object).size());
+}
+
+void event_perform(Instance* inst, EventKind kind, int number) {
+    if (!inst) return;
+    if (kind == EventKind::Alarm && (number < 0 || number >= alarm_count)) return;
+    dispatch(inst, kind, number);
+}
+
+Instance* self() { return st().self_stack.empty() ? nullptr : st().self_stack.back(); }
+
+void with_instance(Instance* inst, const std::function<void()>& fn) {
+    if (!inst || !fn) return;
+    SelfScope scope(inst);
+    fn();
+}
+
+void set_draw_enabled(bool on) { st().draw_on = on; }
+bool draw_enabled() { return st().draw_on; }
+
+// ---- Rooms and views ----
+int room_add(RoomDef def) {
+    if (def.width < 1) def.width = 1;
+    if (def.height < 1) def.height = 1;
+    st().rooms.push_back(std::move(def));
+    return static_cast<int>(st().rooms.size() - 1);
+}
+
+int room_find(std::string_view name) {
+    auto& rooms = st().rooms;
+    for (size_t i = 0; i < rooms.size(); ++i)
+        if (rooms[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+int room_count() { return static_cast<int>(st().rooms.size()); }
+int room_current() { return st().room; }
+
+std::string room_get_name(int room) {
+    if (room < 0 || room >= room_count()) return "";
+    return st().rooms[static_cast<size_t>(room)].name;
+}
+
+int room_width() { return st().room >= 0 ? st().rooms[static_cast<size_t>(st().room)].width : 0; }
+int room_height() {
+    return st().room >= 0 ? st().rooms[static_cast<size_t>(st().room)].height : 0;
+}
+
+View& view(int index) {
+    return st().views[static_cast<size_t>(std::clamp(index, 0, 7))];
+}
+
+void room_goto(int room) {
+    if (room < 0 || room >= room_count()) return;
+    State& s = st();
+    if (s.pending == Pending::end) return;
+    s.pending = Pending::room;
+    s.pending_room = room;
+}
+
+void room_goto_next() {
+    if (st().room + 1 < room_count()) room_goto(st().room + 1);
+}
+
+void room_restart() {
+    if (st().room < 0 || st().pending == Pending::end) return;
+    st().pending = Pending::restart_room;
+}
+
+void game_restart() {
+    if (st().pending == Pending::end) return;
+    st().pending = Pending::restart_game;
+}
+
+void game_end() { st().pending = Pending::end; }
+
+void add_startup_hook(std::function<void()> fn) { st().startup_hooks.push_back(std::move(fn)); }
+
+// ---- Seam ----
+namespace internal {
+
+SDL_Window* sdl_window() { return st().window; }
+
+int app_surface_width() {
+    State& s = st();
+    if (s.room < 0) return s.options.window_width;
+    const RoomDef& r = s.rooms[static_cast<size_t>(s.room)];
+    if (!r.views_enabled) return r.width;
+    int w = 0;
+    for (int i = 0; i < 8; ++i) {
+        View v = effective_view(r, s.views, i);
+        if (v.visible) w = std::max(w, v.port_x + v.port_width);
+    }
+    return std::max(w, 1);
+}
+
+int app_surface_height() {
+    State& s = st();
+    if (s.room < 0) return s.options.window_height;
+    const RoomDef& r = s.rooms[static_cast<size_t>(s.room)];
+    if (!r.views_enabled) return r.height;
+    int h = 0;
+    for (int i = 0; i < 8; ++i) {
+        View v = effective_view(r, s.views, i);
+        if (v.visible) h = std::max(h, v.port_y + v.port_height);
+    }
+    return std::max(h, 1);
+}
+
+View draw_view() {
+    State& s = st();
+    if (s.room < 0) {
+        View v;
+        v.visible = true;
+        v.width = v.port_width = s.options.window_width;
+        v.height = v.port_height = s.options.window_height;
+        return v;
+    }
+    return effective_view(s.rooms[static_cast<size_t>(s.room)], s.views, 0);
+}
+
+}  // namespace internal
+
+// ---- The frame loop ----
+int frame_rate() { return 60; }
+double frame_time_us() { return st().last_frame_us; }
+long long frame_number() { return st().frame; }
+
+bool runtime_start(const RunOptions& options) {
+    State& s = st();
+    if (s.started) runtime_shutdown();
+    s.options = options;
+    s.ended = false;
+    s.frame = 0;
+    s.pending = Pending::none;
+    s.draw_on = true;
+    s.dt = options.dt > 0 ? options.dt : (options.headless ? 1.0 / 60 : 0);
+    s.last_frame_us = (s.dt > 0 ? s.dt : 1.0 / 60) * 1e6;
+    global_random().seed_with(options.seed);
+
+    if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "tavelo: cannot start the video system: %s\n", SDL_GetError());
+        return false;
+    }
+    s.sdl_up = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) internal::input_open_gamepads();
+
+    internal::gfx_prepare_window();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
+                   (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, std::max(1, options.window_width),
+                                std::max(1, options.window_height), flags);
+    if (!s.window) {
+        std::fprintf(stderr, "tavelo: cannot open the window: %s\n", SDL_GetError());
+        close_platform();
+        return false;
+    }
+    internal::window_opened(s.window, options.headless);
+    s.started = true;
+
+    if (!options.input.empty() && !input_script_load(options.input))
+        std::fprintf(stderr, "tavelo: problems reading the input script %s\n",
+                     options.input.c_str());
+
+    // The application surface follows the first room when there is one.
+    int aw = options.window_width, ah = options.window_height;
+    if (!s.rooms.empty()) {
+        const RoomDef& r = s.rooms[0];
+        aw = r.width;
+        ah = r.height;
+        if (r.views_enabled && r.views[0].visible) {
+            View v = effective_view(r, r.views, 0);
+            aw = v.port_x + v.port_width;
+            ah = v.port_y + v.port_height;
+        }
+    }
+    if (!internal::gfx_open(s.window, aw, ah)) {
+        close_platform();
+        s.started = false;
+        return false;
+    }
+    if (!internal::audio_open(options))
+        std::fprintf(stderr, "tavelo: no audio device; running silent\n");
+
+    s.frame_start = std::chrono::steady_clock::now();
+    start_game();
+    return true;
+}
+
+bool runtime_frame() {
+    State& s = st();
+    if (!s.started || s.ended) return false;
+
+    // Events and input of this frame.
+    internal::input_frame_begin(s.frame);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) internal::input_handle_event(e);
+    if (internal::input_quit_requested()) game_end();
+
+    double dt = s.dt > 0 ? s.dt : s.last_frame_us / 1e6;
+    run_alarms();
+    run_pass(EventKind::Input);
+    run_pass(EventKind::Step);
+    internal::audio_update(dt);
+
+    int background = s.room >= 0 ? s.rooms[static_cast<size_t>(s.room)].background : 0;
+    internal::gfx_frame_begin(background);
+    run_draw_pass(EventKind::Draw);
+    internal::gfx_overlay_begin();
+    run_draw_pass(EventKind::DrawOverlay);
+    internal::gfx_frame_end();
+
+    bool last = s.options.frames >= 0 && s.frame + 1 >= s.options.frames;
+    if (!s.options.frames_dir.empty() && s.options.frames_every > 0 &&
+        (s.frame + 1) % s.options.frames_every == 0 && !last)
+        internal::gfx_save_frame_png(frame_file(s.options.frames_dir, s.frame));
+
+    safe_point();
+    ++s.frame;
+
+    // Frame timing: fixed, or measured (a window holds 60 frames per second).
+    auto now = std::chrono::steady_clock::now();
+    if (!s.options.headless) {
+        auto target = s.frame_start + std::chrono::microseconds(1000000 / frame_rate());
+        if (now < target) {
+            std::this_thread::sleep_until(target);
+            now = std::chrono::steady_clock::now();
+        }
+    }
+    if (s.dt <= 0)
+        s.last_frame_us =
+            std::chrono::duration<double, std::micro>(now - s.frame_start).count();
+    s.frame_start = now;
+    return !s.ended;
+}
+
+void runtime_shutdown() {
+    State& s = st();
+    clear_instances();
+    free_graveyard();
+    s.rooms.clear();
+    s.room = -1;
+    s.views = {};
+    s.startup_hooks.clear();
+    s.pending = Pending::none;
+    s.draw_on = true;
+    s.self_stack.clear();
+    close_platform();
+    input_script_clear();
+    internal::input_reset();
+    internal::window_reset();
+    s.started = false;
+    s.ended = false;
+    s.frame = 0;
+}
+
+int run(const RunOptions& options) {
+    RunOptions opts = options;
+    if (opts.headless && opts.frames_dir.empty()) opts.frames_dir = "out/frames";
+    if (!opts.frames_dir.empty() && opts.headless) {
+        std::error_code ec;
+        std::filesystem::create_directories(opts.frames_dir, ec);
+    }
+    if (!runtime_start(opts)) return 1;
+    while (runtime_frame()) {
+        if (opts.frames >= 0 && frame_number() >= opts.frames) break;
+    }
+    int status = 0;
+    long long last = frame_number() - 1;
+    if (!opts.screenshot.empty() && !internal::gfx_save_frame_png(opts.screenshot)) {
+        std::fprintf(stderr, "tavelo: could not write the screenshot %s\n",
+                     opts.screenshot.c_str());
+        status = 1;
+    }
+    if (opts.headless && last >= 0) {
+        std::string file = frame_file(opts.frames_dir, last);
+        std::error_code ec;
+        std::string where = std::filesystem::absolute(opts.frames_dir, ec).string();
+        if (internal::gfx_save_frame_png(file))
+            std::printf("tavelo: ran %lld frames headless; frames written to %s (last: %s)\n",
+                        last + 1, where.c_str(), file.c_str());
+        else
+            std::printf("tavelo: ran %lld frames headless; no frames written to %s (drawing "
+                        "unavailable)\n",
+                        last + 1, where.c_str());
+        std::fflush(stdout);
+    }
+    runtime_shutdown();
+    return status;
+}
+
+}  // namespace plat

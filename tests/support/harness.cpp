@@ -1,0 +1,66 @@
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/containers.h"
+#include "platform/window.h"
+
+namespace plat::test {
+
+std::string type_object_name(const char* mangled) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+}
+
+RunOptions Harness::default_options() {
+    RunOptions o;
+    o.headless = true;
+    o.dt = 1.0 / 60;
+    o.frames = -1;
+    o.title = "Tavelo test";
+    return o;
+}
+
+Harness::Harness(RunOptions options) : options_(std::move(options)) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    runtime_shutdown();  // whatever an earlier test left behind
+    containers_reset();
+}
+
+Harness::~Harness() {
+    runtime_shutdown();
+    containers_reset();
+}
+
+int Harness::add_room(RoomDef def) { return room_add(std::move(def)); }
+
+Harness& Harness::input(long long frame, const std::string& line) {
+    EXPECT_TRUE(input_script_add(frame, line)) << "bad input line: " << line;
+    return *this;
+}
+
+Harness& Harness::input_next(const std::string& line) { return input(frame_number(), line); }
+
+bool Harness::start() {
+    if (started_) return true;
+    started_ = runtime_start(options_);
+    EXPECT_TRUE(started_) << "the runtime did not start headless";
+    return started_;
+}
+
+bool Harness::run(int n) {
+    if (!start()) return false;
+    for (int i = 0; i < n; ++i)
+        if (!runtime_frame()) return false;
+    return true;
+}
+
+}  // namespace plat::test
