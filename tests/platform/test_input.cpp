@@ -1,0 +1,226 @@
+// Scripted input as the step sees it, pointer coordinates, touch devices, window state.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/runtime.h"
+#include "platform/window.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+using namespace plat;
+
+// What one step saw of the keyboard, written as a short text per frame.
+struct KeyWatcher : Instance {
+    static inline std::vector<std::string> seen;
+    void on_step() override {
+        std::string s;
+        if (key_pressed(key::space)) s += "P";
+        if (key_held(key::space)) s += "H";
+        if (key_released(key::space)) s += "R";
+        if (key_pressed(key::any)) s += "a";
+        if (key_held(key::none)) s += "-";
+        s += "|" + last_char();
+        seen.push_back(s);
+    }
+};
+
+TEST(InputScript, KeysAndTextOnTheirFrames) {
+    KeyWatcher::seen.clear();
+    test::Harness h;
+    h.room<KeyWatcher>();
+    h.input(2, "key_down SPACE")
+        .input(5, "key_up space")
+        .input(3, "text é")
+        .input(7, "key_press SPACE  # down on 7, up on 8");
+    ASSERT_TRUE(h.run(9));
+    EXPECT_EQ(KeyWatcher::seen, (std::vector<std::string>{
+                                    "-|", "-|", "PHa|", "H|é", "H|é", "R-|é", "-|é", "PHa|é",
+                                    "R-|é"}));
+    EXPECT_EQ(last_key(), key::space);
+    set_last_char("");
+    set_last_key(key::none);
+    EXPECT_EQ(last_char(), "");
+    EXPECT_EQ(last_key(), key::none);
+}
+
+TEST(InputScript, ClearForgetsHeldAndPressedForTheRestOfTheFrame) {
+    struct Clearer : Instance {
+        bool before = false, after = false, next_frame = true;
+        void on_step() override {
+            if (frame_number() == 0) {
+                before = key_pressed('A') && pointer_held(pointer_left);
+                input_clear();
+                after = key_pressed('A') || key_held('A') || pointer_held(pointer_left);
+            } else {
+                next_frame = key_held('A');
+            }
+        }
+    };
+    test::Harness h;
+    h.room<Clearer>();
+    h.input(0, "key_down A").input(0, "pointer_down left");
+    ASSERT_TRUE(h.run(2));
+    Clearer* c = h.first<Clearer>();
+    EXPECT_TRUE(c->before);
+    EXPECT_FALSE(c->after);
+    EXPECT_FALSE(c->next_frame) << "a cleared key stays up until pressed again";
+}
+
+TEST(InputScript, BadLinesAreRefusedAndReported) {
+    test::Harness h;
+    for (const char* line : {"key_down NOPE", "key_down", "pointer_down thumb", "touch_down 7 1 1",
+                             "touch_down 1 x 1", "wheel sideways", "fly away", "pointer_move 1",
+                             "text", "quit now"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(input_script_add(0, line));
+    }
+    EXPECT_TRUE(input_script_add(0, "   # only a comment"));
+    EXPECT_TRUE(input_script_add(0, "key_down F12"));
+    EXPECT_TRUE(input_script_add(0, "key_down 27"));
+}
+
+struct Enter : Instance {
+    static inline std::vector<long long> held_on;
+    void on_step() override {
+        if (key_held(key::enter)) held_on.push_back(frame_number());
+    }
+};
+
+TEST(InputScript, FileWithCommentsAndABadLineKeepsTheGoodOnes) {
+    std::string path = ::testing::TempDir() + "tavelo_input_script.txt";
+    {
+        std::ofstream f(path);
+        f << "# a test script\n"
+             "\n"
+             "1 key_down ENTER\n"
+             "two key_up ENTER\n"
+             "3 key_up ENTER   # let go\n"
+             "4 quit\n";
+    }
+    Enter::held_on.clear();
+    test::Harness h;
+    h.room<Enter>();
+    EXPECT_FALSE(input_script_load(path));
+    EXPECT_FALSE(input_script_load(path + ".missing"));
+    EXPECT_FALSE(h.run(10)) << "the scripted quit ends the game";
+    EXPECT_EQ(frame_number(), 5);
+    EXPECT_EQ(Enter::held_on, (std::vector<long long>{1, 2}));
+    std::remove(path.c_str());
+}
+
+// Pointer at window (640, 360) of a 1280x720 window.
+struct PointerCase {
+    const char* name;
+    bool views;
+    View v0;
+    double room_x, room_y;
+};
+
+TEST(InputPointer, RoomCoordinatesGoThroughView0) {
+    const PointerCase cases[] = {
+        // The whole 1920x1080 room in the window: the window's middle is the room's middle.
+        {"no views", false, {}, 960, 540},
+        // View 0 shows the 960x540 region at (100, 50) over a 1920x1080 port.
+        {"scaled view", true, {true, 100, 50, 960, 540, 0, 0, 1920, 1080}, 580, 320},
+        // A view that shows the room at its own size, moved right by 300.
+        {"moved view", true, {true, 300, 0, 1920, 1080, 0, 0, 1920, 1080}, 1260, 540},
+    };
+    for (const PointerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Harness h;
+        RoomDef r;
+        r.width = 1920;
+        r.height = 1080;
+        r.views_enabled = c.views;
+        r.views[0] = c.v0;
+        h.add_room(r);
+        h.input(0, "pointer_move 640 360");
+        ASSERT_TRUE(h.run(1));
+        EXPECT_DOUBLE_EQ(pointer_x(), c.room_x);
+        EXPECT_DOUBLE_EQ(pointer_y(), c.room_y);
+        EXPECT_DOUBLE_EQ(pointer_overlay_x(), 640) << "the overlay follows the window size";
+        overlay_set_size(1920, 1080);
+        EXPECT_DOUBLE_EQ(pointer_overlay_x(), 960);
+        EXPECT_DOUBLE_EQ(pointer_overlay_y(), 540);
+    }
+}
+
+struct Probe : Instance {
+    static inline std::vector<std::string> seen;
+    void on_step() override {
+        std::string s;
+        if (pointer_pressed(pointer_left)) s += "P";
+        if (pointer_held(pointer_left)) s += "H";
+        if (pointer_released(pointer_left)) s += "R";
+        if (pointer_held(pointer_right)) s += "r";
+        if (wheel_up()) s += "^";
+        if (wheel_down()) s += "v";
+        if (pointer_held(pointer_left, 2)) s += "2@" + std::to_string(int(pointer_overlay_x(2)));
+        seen.push_back(s);
+    }
+};
+
+TEST(InputPointer, ButtonsWheelAndTouchDevices) {
+    Probe::seen.clear();
+    test::Harness h;
+    h.room<Probe>();
+    h.input(0, "click 10 10")
+        .input(1, "wheel up")
+        .input(2, "pointer_down right")
+        .input(2, "wheel down")
+        .input(3, "touch_down 2 100 5")
+        .input(4, "touch_move 2 300 5")
+        .input(4, "pointer_up right")
+        .input(5, "touch_up 2");
+    ASSERT_TRUE(h.run(6));
+    EXPECT_EQ(Probe::seen, (std::vector<std::string>{"PH", "R^", "rv", "r2@100", "2@300", ""}));
+    EXPECT_FALSE(pointer_held(pointer_left, 9)) << "an unknown device holds nothing";
+}
+
+TEST(InputGamepad, VibrationAndLightAreKeptClamped) {
+    test::Harness h;
+    ASSERT_TRUE(h.start());
+    gamepad_set_vibration(0, 1.5, -0.2);
+    gamepad_set_light(0, 0x1FF8040);
+    EXPECT_EQ(gamepad_vibration_left(0), 1.0);
+    EXPECT_EQ(gamepad_vibration_right(0), 0.0);
+    EXPECT_EQ(gamepad_light(0), 0xFF8040);
+    gamepad_set_vibration(7, 1, 1);  // no such slot: ignored
+    EXPECT_EQ(gamepad_vibration_left(7), 0.0);
+}
+
+TEST(Window, StateBeforeAndAfterOpening) {
+    test::Harness h;
+    window_set_position(40, 30);
+    window_set_fullscreen(true);
+    ASSERT_TRUE(h.start());
+    EXPECT_EQ(window_width(), 1280);
+    EXPECT_EQ(display_width(), 1280) << "headless, the display is the window";
+    EXPECT_TRUE(window_fullscreen());
+    window_set_size(800, 600);
+    window_set_size(0, 600);  // ignored
+    EXPECT_EQ(window_width(), 800);
+    EXPECT_EQ(window_height(), 600);
+    EXPECT_EQ(overlay_width(), 800);
+
+    cursor_set(cursor::hand);
+    EXPECT_EQ(cursor_get(), cursor::hand);
+    EXPECT_EQ(cursor_sprite(), 0);
+    cursor_set(-5);  // no such system cursor
+    EXPECT_EQ(cursor_get(), cursor::system_default);
+    cursor_set(3);
+    EXPECT_EQ(cursor_sprite(), 3);
+
+    set_os_type(Os::android);
+    EXPECT_EQ(os_type(), Os::android);
+    reset_os_type();
+    EXPECT_EQ(os_type(), Os::linux);
+}
+
+}  // namespace
