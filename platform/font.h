@@ -46,8 +46,8 @@ int draw_get_valign();
 int string_width(std::string_view text);
 int string_height(std::string_view text);
 // With a line separation (pixels between line tops; -1: the line height) and a wrap width
-// (pixels; -1: no wrapping). Wrapping breaks at spaces; a word wider than the width stands
-// alone on its line (and is broken between characters only when it is wider on its own).
+// (pixels; -1: no wrapping). Wrapping breaks at the last space that fits (the space is
+// dropped); a word wider than the width on its own is broken between characters.
 int string_width_ext(std::string_view text, double sep, double w);
 int string_height_ext(std::string_view text, double sep, double w);
 // The lines a wrapped text is drawn as, for callers that lay text out themselves.

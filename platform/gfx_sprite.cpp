@@ -1,0 +1,444 @@
+// Sprites (frames of a strip packed in one texture), the texture registry, and the textured
+// quad placement shared by sprite and surface draws.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "platform/gfx_core.h"
+#include "platform/image.h"
+
+namespace plat::gfx {
+namespace {
+
+struct Sprite {
+    std::string name;
+    int frames = 1, fw = 0, fh = 0, xo = 0, yo = 0;
+    int cols = 1;          // frames per row of the texture
+    int tw = 0, th = 0;    // texture size
+    GLuint tex = 0;
+    std::vector<std::uint8_t> pending;  // premultiplied texture pixels until uploaded
+    std::vector<Texture> textures;      // per frame
+};
+std::map<int, Sprite> sprites;
+int next_sprite = 1;
+
+struct TexEntry {
+    int surface = -1;
+    int sprite = -1;
+    int frame = 0;
+};
+std::map<int, TexEntry> textures;
+int next_texture = 1;
+
+Sprite* find(int spr) {
+    auto it = sprites.find(spr);
+    return it == sprites.end() ? nullptr : &it->second;
+}
+
+int wrap_frame(const Sprite& s, int frame) {
+    int n = std::max(1, s.frames);
+    return ((frame % n) + n) % n;
+}
+
+bool upload(Sprite& s) {
+    if (s.tex) return true;
+    if (!is_open() || s.pending.empty()) return false;
+    glGenTextures(1, &s.tex);
+    glBindTexture(GL_TEXTURE_2D, s.tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.tw, s.th, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 s.pending.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    s.pending.clear();
+    s.pending.shrink_to_fit();
+    return true;
+}
+
+void drop(int spr) {
+    Sprite* s = find(spr);
+    if (!s) return;
+    flush();
+    if (s->tex) glDeleteTextures(1, &s->tex);
+    for (Texture t : s->textures) textures.erase(t);
+    sprites.erase(spr);
+}
+
+// Point of a quad: pivot + rotation(local * scale).
+struct Placer {
+    double x, y, xs, ys, c, s;
+    Placer(double x_, double y_, double xs_, double ys_, double rot)
+        : x(x_), y(y_), xs(xs_), ys(ys_) {
+        double r = rot * M_PI / 180.0;
+        c = std::cos(r);
+        s = std::sin(r);
+        // Exact quarter turns keep pixel-exact placement.
+        if (std::fmod(rot, 90.0) == 0.0) {
+            c = std::round(c);
+            s = std::round(s);
+        }
+    }
+    void at(double lx, double ly, double& ox, double& oy) const {
+        double dx = lx * xs, dy = ly * ys;
+        // Counter-clockwise on screen with y pointing down.
+        ox = x + dx * c + dy * s;
+        oy = y - dx * s + dy * c;
+    }
+};
+
+Rgba corner_mix(const Rgba& c1, const Rgba& c2, const Rgba& c3, const Rgba& c4, double fx,
+                double fy) {
+    Rgba top = lerp(c1, c2, static_cast<float>(fx));
+    Rgba bottom = lerp(c4, c3, static_cast<float>(fx));
+    return lerp(top, bottom, static_cast<float>(fy));
+}
+
+}  // namespace
+
+Texture texture_register_surface(int surface) {
+    int id = next_texture++;
+    textures[id] = TexEntry{surface, -1, 0};
+    return id;
+}
+Texture texture_register_frame(int sprite, int frame) {
+    int id = next_texture++;
+    textures[id] = TexEntry{-1, sprite, frame};
+    return id;
+}
+void texture_unregister(Texture tex) { textures.erase(tex); }
+
+bool texture_info(Texture tex, TexInfo& out) {
+    auto it = textures.find(tex);
+    if (it == textures.end()) return false;
+    const TexEntry& e = it->second;
+    if (e.surface >= 0) {
+        if (!surface_size(e.surface, out.w, out.h)) return false;
+        out.gl = surface_gl_texture(e.surface);
+        out.u0 = out.v0 = 0;
+        out.u1 = out.v1 = 1;
+        out.whole = true;
+        return true;
+    }
+    Sprite* s = find(e.sprite);
+    if (!s || !upload(*s)) return false;
+    int col = e.frame % s->cols, row = e.frame / s->cols;
+    out.gl = s->tex;
+    out.w = s->fw;
+    out.h = s->fh;
+    out.u0 = static_cast<float>(col * s->fw) / s->tw;
+    out.v0 = static_cast<float>(row * s->fh) / s->th;
+    out.u1 = static_cast<float>((col + 1) * s->fw) / s->tw;
+    out.v1 = static_cast<float>((row + 1) * s->fh) / s->th;
+    out.whole = s->fw == s->tw && s->fh == s->th;
+    return true;
+}
+
+void sprites_close() {
+    for (auto& [n, s] : sprites) {
+        if (s.tex) glDeleteTextures(1, &s.tex);
+        for (Texture t : s.textures) textures.erase(t);
+    }
+    sprites.clear();
+}
+
+void draw_textured_general(Texture tex, double left, double top, double w, double h, double x,
+                           double y, double xscale, double yscale, double rot, const Rgba& c1,
+                           const Rgba& c2, const Rgba& c3, const Rgba& c4) {
+    TexInfo ti;
+    if (!is_open() || !texture_info(tex, ti)) return;
+    if (!(w > 0) || !(h > 0) || xscale == 0 || yscale == 0) return;
+    Placer pl(x, y, xscale, yscale, rot);
+    const double tw = ti.w, th = ti.h;
+    auto emit = [&](double sl, double st_, double sr, double sb, float u0, float v0, float u1,
+                    float v1) {
+        // sl..sr, st_..sb: the piece in source pixels; u/v its texture rectangle.
+        double lx0 = sl - left, ly0 = st_ - top, lx1 = sr - left, ly1 = sb - top;
+        double px[4], py[4];
+        pl.at(lx0, ly0, px[0], py[0]);
+        pl.at(lx1, ly0, px[1], py[1]);
+        pl.at(lx1, ly1, px[2], py[2]);
+        pl.at(lx0, ly1, px[3], py[3]);
+        Rgba k0 = corner_mix(c1, c2, c3, c4, lx0 / w, ly0 / h);
+        Rgba k1 = corner_mix(c1, c2, c3, c4, lx1 / w, ly0 / h);
+        Rgba k2 = corner_mix(c1, c2, c3, c4, lx1 / w, ly1 / h);
+        Rgba k3 = corner_mix(c1, c2, c3, c4, lx0 / w, ly1 / h);
+        batch_quad(vertex(px[0], py[0], u0, v0, k0), vertex(px[1], py[1], u1, v0, k1),
+                   vertex(px[2], py[2], u1, v1, k2), vertex(px[3], py[3], u0, v1, k3));
+    };
+    auto u_of = [&](double p) { return static_cast<float>(ti.u0 + (ti.u1 - ti.u0) * (p / tw)); };
+    auto v_of = [&](double p) { return static_cast<float>(ti.v0 + (ti.v1 - ti.v0) * (p / th)); };
+    const bool repeat = state().repeat;
+    if (!repeat) {
+        // Only the part inside the texture is drawn.
+        double sl = std::max(left, 0.0), st_ = std::max(top, 0.0);
+        double sr = std::min(left + w, tw), sb = std::min(top + h, th);
+        if (sr <= sl || sb <= st_) return;
+        batch_begin(ti.gl, false);
+        emit(sl, st_, sr, sb, u_of(sl), v_of(st_), u_of(sr), v_of(sb));
+        return;
+    }
+    if (ti.whole) {
+        // The texture is exactly the picture: GL repeat tiles it.
+        batch_begin(ti.gl, true);
+        emit(left, top, left + w, top + h, static_cast<float>(left / tw),
+             static_cast<float>(top / th), static_cast<float>((left + w) / tw),
+             static_cast<float>((top + h) / th));
+        return;
+    }
+    // A frame inside a strip texture: one piece per repeat of the frame.
+    batch_begin(ti.gl, false);
+    double i0 = std::floor(left / tw), i1 = std::ceil((left + w) / tw);
+    double j0 = std::floor(top / th), j1 = std::ceil((top + h) / th);
+    if ((i1 - i0) * (j1 - j0) > 65536) return;
+    for (double j = j0; j < j1; ++j)
+        for (double i = i0; i < i1; ++i) {
+            double sl = std::max(left, i * tw), sr = std::min(left + w, (i + 1) * tw);
+            double st_ = std::max(top, j * th), sb = std::min(top + h, (j + 1) * th);
+            if (sr <= sl || sb <= st_) continue;
+            emit(sl, st_, sr, sb, u_of(sl - i * tw), v_of(st_ - j * th), u_of(sr - i * tw),
+                 v_of(sb - j * th));
+        }
+}
+
+void draw_textured_tiled(Texture tex, double ax, double ay, double tw, double th, double x1,
+                         double y1, double x2, double y2, const Rgba& c) {
+    TexInfo ti;
+    if (!is_open() || !texture_info(tex, ti)) return;
+    if (tw == 0 || th == 0 || !std::isfinite(tw) || !std::isfinite(th)) return;
+    // A negative scale mirrors every tile.
+    bool fx = tw < 0, fy = th < 0;
+    tw = std::abs(tw);
+    th = std::abs(th);
+    double sx = x1 + std::fmod(std::fmod(ax - x1, tw) - tw, tw);  // first tile left edge <= x1
+    double sy = y1 + std::fmod(std::fmod(ay - y1, th) - th, th);
+    if (sx > x1) sx -= tw;
+    if (sy > y1) sy -= th;
+    if (((x2 - sx) / tw) * ((y2 - sy) / th) > 262144) return;
+    batch_begin(ti.gl, false);
+    for (double ty = sy; ty < y2; ty += th)
+        for (double tx = sx; tx < x2; tx += tw) {
+            double l = std::max(tx, x1), r = std::min(tx + tw, x2);
+            double t = std::max(ty, y1), b = std::min(ty + th, y2);
+            if (r <= l || b <= t) continue;
+            double fl = (l - tx) / tw, fr = (r - tx) / tw, ft = (t - ty) / th, fb = (b - ty) / th;
+            if (fx) { fl = 1 - fl; fr = 1 - fr; }
+            if (fy) { ft = 1 - ft; fb = 1 - fb; }
+            float u0 = static_cast<float>(ti.u0 + (ti.u1 - ti.u0) * fl);
+            float u1 = static_cast<float>(ti.u0 + (ti.u1 - ti.u0) * fr);
+            float v0 = static_cast<float>(ti.v0 + (ti.v1 - ti.v0) * ft);
+            float v1 = static_cast<float>(ti.v0 + (ti.v1 - ti.v0) * fb);
+            batch_quad(vertex(l, t, u0, v0, c), vertex(r, t, u1, v0, c), vertex(r, b, u1, v1, c),
+                       vertex(l, b, u0, v1, c));
+        }
+}
+
+}  // namespace plat::gfx
+
+namespace plat {
+using namespace gfx;
+
+bool texture_exists(Texture tex) {
+    TexInfo ti;
+    return texture_info(tex, ti);
+}
+int texture_get_width(Texture tex) {
+    TexInfo ti;
+    return texture_info(tex, ti) ? ti.w : 0;
+}
+int texture_get_height(Texture tex) {
+    TexInfo ti;
+    return texture_info(tex, ti) ? ti.h : 0;
+}
+std::array<float, 4> texture_get_uvs(Texture tex) {
+    TexInfo ti;
+    if (!texture_info(tex, ti)) return {0, 0, 0, 0};
+    return {ti.u0, ti.v0, ti.u1, ti.v1};
+}
+
+int sprite_add(const std::string& path, int frames, int xorig, int yorig, const std::string& name) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    std::string err;
+    if (!image_read(path, w, h, px, &err)) {
+        std::fprintf(stderr, "sprite: cannot read \"%s\": %s\n", path.c_str(), err.c_str());
+        return -1;
+    }
+    return sprite_add_from_pixels(px.data(), w, h, frames, xorig, yorig, name);
+}
+
+int sprite_add_from_pixels(const std::uint8_t* rgba, int strip_width, int height, int frames,
+                           int xorig, int yorig, const std::string& name) {
+    if (!rgba || strip_width < 1 || height < 1) return -1;
+    frames = std::clamp(frames, 1, strip_width);
+    Sprite s;
+    s.name = name;
+    s.frames = frames;
+    s.fw = strip_width / frames;
+    s.fh = height;
+    s.xo = xorig;
+    s.yo = yorig;
+    // Frames go in rows that fit the GL limit (16384 when no context tells us otherwise).
+    GLint max = 16384;
+    if (is_open()) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+    if (s.fw > max || s.fh > max) {
+        std::fprintf(stderr, "sprite: \"%s\" frame %dx%d is larger than the GL limit %d\n",
+                     name.c_str(), s.fw, s.fh, max);
+        return -1;
+    }
+    s.cols = std::min(frames, std::max(1, max / s.fw));
+    int rows = (frames + s.cols - 1) / s.cols;
+    if (rows * s.fh > max) {
+        std::fprintf(stderr, "sprite: \"%s\" has too many frames for one texture\n", name.c_str());
+        return -1;
+    }
+    s.tw = s.cols * s.fw;
+    s.th = rows * s.fh;
+    s.pending.assign(static_cast<std::size_t>(s.tw) * s.th * 4, 0);
+    for (int f = 0; f < frames; ++f) {
+        int col = f % s.cols, row = f / s.cols;
+        for (int y = 0; y < s.fh; ++y) {
+            const std::uint8_t* src = rgba + (static_cast<std::size_t>(y) * strip_width + f * s.fw) * 4;
+            std::uint8_t* dst =
+                s.pending.data() + ((static_cast<std::size_t>(row) * s.fh + y) * s.tw + col * s.fw) * 4;
+            for (int x = 0; x < s.fw; ++x) {
+                unsigned a = src[x * 4 + 3];
+                for (int c = 0; c < 3; ++c)
+                    dst[x * 4 + c] = static_cast<std::uint8_t>((src[x * 4 + c] * a + 127) / 255);
+                dst[x * 4 + 3] = static_cast<std::uint8_t>(a);
+            }
+        }
+    }
+    int n = next_sprite++;
+    for (int f = 0; f < frames; ++f) s.textures.push_back(texture_register_frame(n, f));
+    sprites[n] = std::move(s);
+    if (is_open()) upload(sprites[n]);
+    return n;
+}
+
+int sprite_add_solid(int width, int height, int colour, double alpha, const std::string& name) {
+    if (width < 1 || height < 1) return -1;
+    Rgba c = rgba_of(colour, alpha);
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        px[i] = static_cast<std::uint8_t>(std::lround(c.r * 255));
+        px[i + 1] = static_cast<std::uint8_t>(std::lround(c.g * 255));
+        px[i + 2] = static_cast<std::uint8_t>(std::lround(c.b * 255));
+        px[i + 3] = static_cast<std::uint8_t>(std::lround(c.a * 255));
+    }
+    return sprite_add_from_pixels(px.data(), width, height, 1, 0, 0, name);
+}
+
+void sprite_delete(int spr) { drop(spr); }
+bool sprite_exists(int spr) { return find(spr) != nullptr; }
+int sprite_find(std::string_view name) {
+    for (auto& [n, s] : sprites)
+        if (s.name == name) return n;
+    return -1;
+}
+std::string sprite_get_name(int spr) {
+    Sprite* s = find(spr);
+    return s ? s->name : std::string();
+}
+int sprite_get_number(int spr) {
+    Sprite* s = find(spr);
+    return s ? s->frames : 0;
+}
+int sprite_get_width(int spr) {
+    Sprite* s = find(spr);
+    return s ? s->fw : 0;
+}
+int sprite_get_height(int spr) {
+    Sprite* s = find(spr);
+    return s ? s->fh : 0;
+}
+int sprite_get_xoffset(int spr) {
+    Sprite* s = find(spr);
+    return s ? s->xo : 0;
+}
+int sprite_get_yoffset(int spr) {
+    Sprite* s = find(spr);
+    return s ? s->yo : 0;
+}
+void sprite_set_offset(int spr, int xorig, int yorig) {
+    if (Sprite* s = find(spr)) {
+        s->xo = xorig;
+        s->yo = yorig;
+    }
+}
+Texture sprite_get_texture(int spr, int frame) {
+    Sprite* s = find(spr);
+    return s ? s->textures[static_cast<std::size_t>(wrap_frame(*s, frame))] : no_texture;
+}
+std::array<float, 4> sprite_get_uvs(int spr, int frame) {
+    return texture_get_uvs(sprite_get_texture(spr, frame));
+}
+
+void draw_sprite(int spr, int frame, double x, double y) {
+    draw_sprite_ext(spr, frame, x, y, 1, 1, 0, c_white, draw_get_alpha());
+}
+
+void draw_sprite_ext(int spr, int frame, double x, double y, double xscale, double yscale,
+                     double rot, int colour, double alpha) {
+    Sprite* s = find(spr);
+    if (!s) return;
+    // The origin is the pivot: the frame's top-left corner sits at -origin (scaled, rotated).
+    Placer pl(x, y, xscale, yscale, rot);
+    double cx, cy;
+    pl.at(-s->xo, -s->yo, cx, cy);
+    Rgba c = rgba_of(colour, alpha);
+    draw_textured_general(sprite_get_texture(spr, frame), 0, 0, s->fw, s->fh, cx, cy, xscale,
+                          yscale, rot, c, c, c, c);
+}
+
+void draw_sprite_stretched(int spr, int frame, double x, double y, double w, double h) {
+    draw_sprite_stretched_ext(spr, frame, x, y, w, h, c_white, draw_get_alpha());
+}
+void draw_sprite_stretched_ext(int spr, int frame, double x, double y, double w, double h,
+                               int colour, double alpha) {
+    Sprite* s = find(spr);
+    if (!s) return;
+    Rgba c = rgba_of(colour, alpha);
+    draw_textured_general(sprite_get_texture(spr, frame), 0, 0, s->fw, s->fh, x, y, w / s->fw,
+                          h / s->fh, 0, c, c, c, c);
+}
+void draw_sprite_part(int spr, int frame, double left, double top, double w, double h, double x,
+                      double y) {
+    draw_sprite_part_ext(spr, frame, left, top, w, h, x, y, 1, 1, c_white, draw_get_alpha());
+}
+void draw_sprite_part_ext(int spr, int frame, double left, double top, double w, double h,
+                          double x, double y, double xscale, double yscale, int colour,
+                          double alpha) {
+    draw_sprite_general(spr, frame, left, top, w, h, x, y, xscale, yscale, 0, colour, colour,
+                        colour, colour, alpha);
+}
+void draw_sprite_general(int spr, int frame, double left, double top, double w, double h,
+                         double x, double y, double xscale, double yscale, double rot, int c1,
+                         int c2, int c3, int c4, double alpha) {
+    Texture t = sprite_get_texture(spr, frame);
+    if (t == no_texture) return;
+    draw_textured_general(t, left, top, w, h, x, y, xscale, yscale, rot, rgba_of(c1, alpha),
+                          rgba_of(c2, alpha), rgba_of(c3, alpha), rgba_of(c4, alpha));
+}
+void draw_sprite_tiled(int spr, int frame, double x, double y) {
+    draw_sprite_tiled_ext(spr, frame, x, y, 1, 1, c_white, draw_get_alpha());
+}
+void draw_sprite_tiled_ext(int spr, int frame, double x, double y, double xscale, double yscale,
+                           int colour, double alpha) {
+    Sprite* s = find(spr);
+    if (!s) return;
+    const Target& t = current_target();
+    // The anchor is where the origin of one tile lands.
+    draw_textured_tiled(sprite_get_texture(spr, frame), x - s->xo * xscale, y - s->yo * yscale,
+                        s->fw * xscale, s->fh * yscale, t.cx, t.cy, t.cx + t.cw, t.cy + t.ch,
+                        rgba_of(colour, alpha));
+}
+void draw_sprite_tiled_area(int spr, int frame, double x1, double y1, double x2, double y2) {
+    Sprite* s = find(spr);
+    if (!s) return;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    draw_textured_tiled(sprite_get_texture(spr, frame), x1, y1, s->fw, s->fh, x1, y1, x2, y2,
+                        rgba_of(c_white, draw_get_alpha()));
+}
+
+}  // namespace plat
