@@ -75,6 +75,7 @@ struct Config {
     // ---- Asset names the engine looks up (settings, not story state) ----
     std::string console_font_small = "fnt_console";
     std::string console_font_large = "fnt_console_large";
+    int log_default_font = 7;  // font of backlog lines added without a style
 };
 
 inline Config global;
