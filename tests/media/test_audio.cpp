@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "platform/internal/backend.h"
 #include "platform/runtime.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -325,6 +326,38 @@ TEST_F(Audio, SoundFilesDecodeByNumberAndName) {
     EXPECT_FALSE(audio_exists(h));
     auto s = finish();
     EXPECT_NEAR(rms(s, 0.05, 0.45), 0.5 / std::sqrt(2.0), 0.03);
+}
+
+// A sound played by an object of a headless run lands in the run's output file, one frame's
+// worth of samples per frame.
+struct TonePlayer : Instance {
+    static inline int sound = -1;
+    int handle = -1, steps = 0;
+    void on_create() override { handle = audio_play(sound, 0, true); }
+    void on_step() override {
+        if (++steps == 30) audio_set_gain(handle, 0.5, 0);
+    }
+};
+
+TEST_F(Audio, RunWritesItsMixToTheAudioOutFile) {
+    TonePlayer::sound = add_tone(2);
+    {
+        test::Harness h;
+        h.options().audio_out = out.string();
+        h.room<TonePlayer>();
+        ASSERT_TRUE(h.start());
+        h.run(60);
+    }
+    SF_INFO info{};
+    SNDFILE* f = sf_open(out.c_str(), SFM_READ, &info);
+    ASSERT_TRUE(f);
+    sf_close(f);
+    EXPECT_EQ(info.samplerate, out_rate);
+    EXPECT_EQ(info.frames, out_rate);  // 60 frames of 1/60 s
+    auto s = read_left(out);
+    double loud = rms(s, 0.05, 0.45);
+    EXPECT_GT(loud, 0.1);
+    EXPECT_NEAR(rms(s, 0.55, 0.95) / loud, 0.5, 0.02);
 }
 
 TEST(AudioSilent, WithoutADeviceInstancesStillKeepTime) {
