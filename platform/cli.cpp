@@ -1,5 +1,7 @@
 // The command-line flags every program of ours takes.
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -57,6 +59,14 @@ bool parse_run_options(int argc, char** argv, RunOptions& out, std::string_view 
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i] ? argv[i] : "";
         std::string value;
+        static const char* const known[] = {"--headless", "--help",        "--frames",
+                                            "--dt",       "--screenshot",  "--audio-out",
+                                            "--input",    "--frames-dir",  "--frames-every",
+                                            "--size",     "--seed"};
+        std::string name = flag.substr(0, flag.find('='));
+        if (std::none_of(std::begin(known), std::end(known),
+                         [&](const char* k) { return name == k; }))
+            return fail("unknown flag '" + name + "'");
         // --flag=value is taken as well as --flag value.
         if (size_t eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
             value = flag.substr(eq + 1);
@@ -112,8 +122,6 @@ bool parse_run_options(int argc, char** argv, RunOptions& out, std::string_view 
             std::uint64_t seed = 0;
             if (!to_u64(value, seed)) return fail("--seed wants a whole number, 0 or more");
             o.seed = seed;
-        } else {
-            return fail("unknown flag '" + flag + "'");
         }
     }
     out = o;

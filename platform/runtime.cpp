@@ -71,7 +71,7 @@ struct State {
     bool ended = false;
     RunOptions options;
     SDL_Window* window = nullptr;
-    bool sdl_up = false;
+    bool sdl_up = false, pads_up = false, gl_loaded = false;
     long long frame = 0;
     double dt = 0;  // seconds; 0 = measured
     double last_frame_us = 1e6 / 60;
@@ -272,10 +272,6 @@ void close_platform() {
         internal::window_closing();
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
-    }
-    if (s.sdl_up) {
-        SDL_Quit();
-        s.sdl_up = false;
     }
 }
 
@@ -544,15 +540,22 @@ bool runtime_start(const RunOptions& options) {
     s.last_frame_us = (s.dt > 0 ? s.dt : 1.0 / 60) * 1e6;
     global_random().seed_with(options.seed);
 
-    if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "tavelo: cannot start the video system: %s\n", SDL_GetError());
-        return false;
+    // SDL and the GL driver stay loaded for the life of the process: runs (and tests) open and
+    // close only windows. Unloading the driver between runs would gain nothing and would leave
+    // the driver's own allocations unattributable to the leak checker.
+    if (!s.sdl_up) {
+        if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "tavelo: cannot start the video system: %s\n", SDL_GetError());
+            return false;
+        }
+        s.sdl_up = true;
+        s.pads_up = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     }
-    s.sdl_up = true;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) internal::input_open_gamepads();
+    if (s.pads_up) internal::input_open_gamepads();
 
     internal::gfx_prepare_window();
+    if (!s.gl_loaded) s.gl_loaded = SDL_GL_LoadLibrary(nullptr) == 0;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
                    (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -686,7 +689,8 @@ int run(const RunOptions& options) {
         std::string where = std::filesystem::absolute(opts.frames_dir, ec).string();
         if (internal::gfx_save_frame_png(file))
             std::printf("tavelo: ran %lld frames headless; frames written to %s (last: %s)\n",
-                        last + 1, where.c_str(), file.c_str());
+                        last + 1, where.c_str(),
+                        std::filesystem::absolute(file, ec).string().c_str());
         else
             std::printf("tavelo: ran %lld frames headless; no frames written to %s (drawing "
                         "unavailable)\n",

@@ -44,7 +44,7 @@ TEST(RunFlags, GoodFlagsFillTheOptions) {
 
 TEST(RunFlags, BadFlagsPrintUsageAndLeaveOptionsAlone) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},          {"--frames"},          {"--frames", "ten"},
+        {"--bogus"},          {"--bogus", "1"},      {"--frames"},          {"--frames", "ten"},
         {"--frames", "0"},    {"--frames", "-3"},    {"--frames", "5x"},
         {"--dt", "0"},        {"--dt", "-1"},        {"--dt", "nan"},
         {"--dt", "fast"},     {"--size", "640"},     {"--size", "0x10"},
@@ -60,6 +60,9 @@ TEST(RunFlags, BadFlagsPrintUsageAndLeaveOptionsAlone) {
         std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("usage: prog"), std::string::npos);
         EXPECT_EQ(o.frames, 7) << "nothing is taken from a rejected command line";
+        if (args[0] == "--bogus") {
+            EXPECT_NE(err.find("unknown flag '--bogus'"), std::string::npos);
+        }
     }
 }
 
