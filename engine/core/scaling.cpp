@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine_object.h"
+#include "platform/draw.h"
+
 ScaleFactors scale_factors(double mode, double w, double h, double dw, double dh, double iw,
                            double ih) {
     int m;
@@ -49,4 +52,30 @@ ScaleFactors scale_factors(double mode, double w, double h, double dw, double dh
     default: break;
     }
     return {1, 1};
+}
+
+void sys_scale_init(plat::Handle table, int row, double display_width, double display_height,
+                    double init_width, double init_height, double mode) {
+    if (!plat::grid_exists(table) || row < 0 || row >= plat::grid_height(table)) return;
+    double w = 0, h = 0;
+    EngineObject* e = sys_engine();
+    if (e && (table == e->ds_text || table == e->ds_label)) {
+        int surf = plat::grid_get(table, text_surf, row).as_int();
+        if (plat::surface_exists(surf)) {
+            w = plat::surface_get_width(surf);
+            h = plat::surface_get_height(surf);
+        } else {
+            w = h = 1;
+        }
+    } else {
+        const plat::Value& spr = plat::grid_get(table, ent_sprite, row);
+        if (spr.is_number() && plat::sprite_exists(spr.as_int())) {
+            w = plat::sprite_get_width(spr.as_int());
+            h = plat::sprite_get_height(spr.as_int());
+        }
+    }
+    ScaleFactors f =
+        scale_factors(mode, w, h, display_width, display_height, init_width, init_height);
+    plat::grid_set(table, ent_offset_xscale, row, f.x);
+    plat::grid_set(table, ent_offset_yscale, row, f.y);
 }

@@ -2,6 +2,7 @@
 // Scaling modes: how an entity is fitted to the display. `sys_scale_init` turns a mode into the
 // two display-fit factors of a row (`ent_offset_xscale`, `ent_offset_yscale`); the renderers
 // multiply them into the entity's own scale every frame.
+#include "engine/core/constants.h"
 #include "platform/containers.h"
 
 constexpr int scale_none = 0;

@@ -55,3 +55,53 @@ TEST(Scaling, ModeTable) {
 }
 
 }  // namespace
+
+#include "engine/core/engine_object.h"
+#include "platform/draw.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+struct ScaleStory : EngineObject {
+    void on_create() override { tavelo_object_init(); }
+};
+
+TEST(Scaling, RowSourceIsTheSpriteOrTheTextSurface) {
+    plat::test::Harness h;
+    h.room<ScaleStory>();
+    ASSERT_TRUE(h.start());
+    ScaleStory* e = h.first<ScaleStory>();
+    ASSERT_NE(e, nullptr);
+    const int spr = plat::sprite_add_solid(960, 720, colour_white, 1);
+    auto row_of = [](plat::Handle t, plat::Value sprite) {
+        const int r = plat::grid_height(t);
+        plat::grid_resize(t, plat::grid_width(t), r + 1);
+        plat::grid_set(t, ent_sprite, r, sprite);
+        plat::grid_set(t, text_surf, r, -1);
+        return r;
+    };
+    const int scene = row_of(e->ds_scene, spr);
+    const int prompt = row_of(e->ds_prompt, value_none);  // a prompt without an auto sprite
+    const int text = row_of(e->ds_text, spr);              // texts measure their surface only
+    auto factors = [&](plat::Handle t, int r, int mode) {
+        plat::with_instance(e, [&] { sys_scale_init(t, r, 1920, 1080, 1920, 1080, mode); });
+        return ScaleFactors{plat::grid_get(t, ent_offset_xscale, r).num(),
+                            plat::grid_get(t, ent_offset_yscale, r).num()};
+    };
+    ScaleFactors f = factors(e->ds_scene, scene, scale_fill);
+    EXPECT_EQ(f.x, 2);
+    EXPECT_EQ(f.y, 2);
+    f = factors(e->ds_prompt, prompt, scale_fill);
+    EXPECT_EQ(f.x, 1);
+    EXPECT_EQ(f.y, 1);
+    f = factors(e->ds_text, text, scale_stretch);
+    EXPECT_EQ(f.x, 1920);
+    EXPECT_EQ(f.y, 1080);
+    const int surf = plat::surface_create(480, 360);
+    plat::grid_set(e->ds_text, text_surf, text, surf);
+    f = factors(e->ds_text, text, scale_fill);
+    EXPECT_EQ(f.x, 4);
+    plat::surface_free(surf);
+}
+
+}  // namespace
