@@ -289,6 +289,11 @@ bool decode(const std::string& path, SoundAsset& a, std::string& error) {
 
 int add_asset(SoundAsset&& a) {
     auto& s = st();
+    // Asset numbers must stay below the instance handles.
+    if (s.sounds.size() + 1 >= size_t(first_sound_instance)) {
+        std::fprintf(stderr, "audio: too many sounds; \"%s\" is not added\n", a.name.c_str());
+        return -1;
+    }
     s.sounds.push_back(std::move(a));
     make_buffer(s.sounds.back());
     return int(s.sounds.size());

@@ -77,6 +77,10 @@ void audio_set_loop(int h, bool loop);
 void audio_stop_all();
 
 // ---- Device ----
+// internal::audio_open picks it: a headless run, or any run given an output file, mixes
+// through a loopback device that renders exactly each frame's time in audio_update (and writes
+// it to the file), so what is heard is the same on every run; a windowed run without an output
+// file plays on the system's default device in real time.
 bool audio_device_open();     // true while a real OpenAL device is open
 int audio_max_voices();       // number of instances that can sound at once
 // Tests: fewer voices to show priority at work (taken at the next audio_open; at least 1).
