@@ -166,10 +166,13 @@ TEST_F(Audio, PauseHoldsThePositionAndSilences) {
     EXPECT_TRUE(audio_is_paused(h));
     EXPECT_TRUE(audio_exists(h));
     EXPECT_DOUBLE_EQ(audio_get_position(h), held);
+    audio_set_position(h, 2);  // a seek while paused stays paused
+    EXPECT_TRUE(audio_is_paused(h));
+    EXPECT_DOUBLE_EQ(audio_get_position(h), 2);
     audio_resume(h);
     EXPECT_FALSE(audio_is_paused(h));
     run_frames(30);
-    EXPECT_NEAR(audio_get_position(h), held + 0.5, 0.02);
+    EXPECT_NEAR(audio_get_position(h), 2.5, 0.02);
     auto s = finish();
     EXPECT_GT(rms(s, 0.1, 0.45), 0.1);
     EXPECT_LT(rms(s, 0.55, 0.95), 0.001);
