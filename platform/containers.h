@@ -21,7 +21,7 @@ constexpr Handle no_handle = -1;
 class Random;
 
 // ---- Grids: width x height cells, addressed (x = column, y = row). ----
-Handle grid_create(int width, int height);  // every cell is the number 0
+[[nodiscard]] Handle grid_create(int width, int height);  // every cell is the number 0
 void grid_destroy(Handle g);
 bool grid_exists(Handle g);  // also false for negative or undefined handles
 int grid_width(Handle g);
@@ -56,7 +56,7 @@ struct GridData {
 GridData* grid_data(Handle g);
 
 // ---- Maps: text keys to Values, iterated in key order. ----
-Handle map_create();
+[[nodiscard]] Handle map_create();
 void map_destroy(Handle m);
 bool map_exists(Handle m);
 void map_set(Handle m, std::string_view key, Value v);  // adds or replaces
@@ -75,7 +75,7 @@ std::string map_write(Handle m);
 bool map_read(Handle m, std::string_view text);
 
 // ---- Lists ----
-Handle list_create();
+[[nodiscard]] Handle list_create();
 void list_destroy(Handle l);
 bool list_exists(Handle l);
 void list_add(Handle l, Value v);
@@ -91,7 +91,7 @@ void list_shuffle(Handle l, Random& rng);
 void list_shuffle(Handle l);  // with the global random source
 
 // ---- Queues (first in, first out) ----
-Handle queue_create();
+[[nodiscard]] Handle queue_create();
 void queue_destroy(Handle q);
 bool queue_exists(Handle q);
 void queue_enqueue(Handle q, Value v);

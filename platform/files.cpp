@@ -95,6 +95,13 @@ std::string resolve_path(std::string_view name) {
     return save_directory() + std::string(name);
 }
 
+bool is_plain_file_name(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
 bool file_exists(std::string_view name) { return is_regular(resolve_path(name)); }
 
 bool file_delete(std::string_view name) {

@@ -17,6 +17,10 @@ std::string working_directory();
 // A relative name joined to the save directory; an absolute one unchanged; "" for "".
 std::string resolve_path(std::string_view name);
 
+// True for a bare file name that stays inside the folder it is resolved in: not empty, no
+// slash or backslash, not "." or "..", no control bytes. For names typed by players (the console).
+bool is_plain_file_name(std::string_view name);
+
 // True when the name is an existing regular file.
 bool file_exists(std::string_view name);
 // Deletes a regular file; true when it was deleted (false for a missing file or a folder).

@@ -18,6 +18,8 @@ public:
     Value(long n) : type_(Type::Number), num_(static_cast<double>(n)) {}
     Value(long long n) : type_(Type::Number), num_(static_cast<double>(n)) {}
     Value(unsigned n) : type_(Type::Number), num_(n) {}
+    Value(unsigned long n) : type_(Type::Number), num_(static_cast<double>(n)) {}
+    Value(unsigned long long n) : type_(Type::Number), num_(static_cast<double>(n)) {}
     Value(bool b) : type_(Type::Number), num_(b ? 1.0 : 0.0) {}
     Value(std::string s) : type_(Type::Text), str_(std::move(s)) {}
     Value(std::string_view s) : type_(Type::Text), str_(s) {}

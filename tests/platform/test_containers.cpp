@@ -271,3 +271,14 @@ TEST(Random, RangesStayInBoundsAndSeedsRepeat) {
     int wide = a.integer(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     (void)wide;
 }
+
+TEST(ValueText, NumbersAsTextAndTypedEquality) {
+    const std::pair<double, const char*> cases[] = {
+        {2, "2"}, {-3, "-3"}, {1.5, "1.5"}, {0.25, "0.25"}, {1.0 / 3.0, "0.33"},
+        {-0.001, "0"}, {0.999, "1"}, {-0.0, "0"}, {1e15, "1000000000000000"}};
+    for (auto& [n, text] : cases) EXPECT_EQ(number_to_text(n), text) << n;
+    EXPECT_NE(Value(1), Value("1"));
+    EXPECT_NE(Value(0), Value());
+    EXPECT_EQ(Value(std::size_t{3}), Value(3));
+    EXPECT_EQ(Value().to_text(), "undefined");
+}

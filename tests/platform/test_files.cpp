@@ -94,3 +94,10 @@ TEST(Files, WorkingDirectoryEndsWithASlash) {
     EXPECT_EQ(wd.back(), '/');
     EXPECT_TRUE(fs::equivalent(wd, fs::current_path()));
 }
+
+TEST(Files, PlainFileNames) {
+    for (const char* ok : {"save.ini", "tavelo save 1.ini", "..hidden", "日本.ini"})
+        EXPECT_TRUE(is_plain_file_name(ok)) << ok;
+    for (const char* bad : {"", ".", "..", "../x.ini", "/etc/passwd", "a/b", "a\\b", "a\nb"})
+        EXPECT_FALSE(is_plain_file_name(bad)) << bad;
+}
