@@ -93,6 +93,8 @@ std::array<float, 4> texture_get_uvs(Texture tex);
 
 // ---- Sprites ----
 // Sprites are numbered from 1 (0 is never a sprite, so cursor code 0 stays the system cursor).
+// They can be added before the back end opens and outlive its closing (their pictures go up to
+// the next context); surfaces, being video memory only, are gone when it closes.
 // A sprite is a horizontal strip of `frames` equal frames; the origin is in frame pixels.
 // Answers the sprite's number, or -1 (with a message naming the file) when it cannot be read.
 int sprite_add(const std::string& path, int frames, int xorig, int yorig,

@@ -463,12 +463,19 @@ void gfx_frame_begin(int background_bgr) {
     surface_size(g.app, w, h);
     Target t{g.app, 0, 0, double(w), double(h), 0, 0, w, h};
     if (room_current() >= 0) {
+        // View 0's region lands on its port inside the application surface.
         const View& v = view(0);
-        if (v.width > 0 && v.height > 0) {
+        if (v.visible && v.width > 0 && v.height > 0) {
             t.cx = v.x;
             t.cy = v.y;
             t.cw = v.width;
             t.ch = v.height;
+            if (v.port_width > 0 && v.port_height > 0) {
+                t.vx = v.port_x;
+                t.vy = v.port_y;
+                t.vw = v.port_width;
+                t.vh = v.port_height;
+            }
         } else {
             t.cw = std::max(1, room_width());
             t.ch = std::max(1, room_height());

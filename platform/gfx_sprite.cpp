@@ -133,12 +133,23 @@ bool texture_info(Texture tex, TexInfo& out) {
     return true;
 }
 
+// Sprites outlive the context: their pictures are read back before it goes, and uploaded
+// again when the next one opens.
 void sprites_close() {
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     for (auto& [n, s] : sprites) {
-        if (s.tex) glDeleteTextures(1, &s.tex);
-        for (Texture t : s.textures) textures.erase(t);
+        if (!s.tex) continue;
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.tex, 0);
+        s.pending.assign(static_cast<std::size_t>(s.tw) * s.th * 4, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+            glReadPixels(0, 0, s.tw, s.th, GL_RGBA, GL_UNSIGNED_BYTE, s.pending.data());
+        glDeleteTextures(1, &s.tex);
+        s.tex = 0;
     }
-    sprites.clear();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
 }
 
 void draw_textured_general(Texture tex, double left, double top, double w, double h, double x,

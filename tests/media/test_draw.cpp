@@ -430,3 +430,24 @@ TEST_F(Draw, ParticleBurstLivesAFewFramesThenDies) {
     }
     EXPECT_EQ(particle_count(), 0);
 }
+
+TEST_F(Draw, SpritesOutliveTheContextSurfacesDoNot) {
+    int spr = solid(2, 2, {0, 0, 255, 255});
+    int s = surface_create(2, 2);
+    SDL_Window* win = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(win, nullptr);
+    internal::gfx_close();
+    EXPECT_TRUE(sprite_exists(spr));
+    EXPECT_FALSE(surface_exists(s));
+    draw_sprite(spr, 0, 0, 0);  // harmless while closed
+    int early = solid(2, 2, {0, 255, 0, 255});  // added with no context
+    ASSERT_TRUE(internal::gfx_open(win, app_w, app_h));
+    draw_clear(c_black);
+    draw_sprite(spr, 0, 0, 0);
+    draw_sprite(early, 0, 4, 0);
+    EXPECT_TRUE(near(px(1, 1), {0, 0, 255, 255})) << str(px(1, 1));
+    EXPECT_TRUE(near(px(5, 1), {0, 255, 0, 255})) << str(px(5, 1));
+    EXPECT_GT(application_surface(), s);
+    sprite_delete(spr);
+    sprite_delete(early);
+}
