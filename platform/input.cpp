@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/draw.h"
 #include "platform/internal/backend.h"
 #include "platform/runtime.h"
 #include "platform/window.h"
@@ -366,8 +367,15 @@ bool blank(std::string_view line) {
 void window_to_room(double wx, double wy, double& rx, double& ry) {
     View v = internal::draw_view();
     double ww = std::max(1, window_width()), wh = std::max(1, window_height());
-    double sx = wx * internal::app_surface_width() / ww;
-    double sy = wy * internal::app_surface_height() / wh;
+    // The application surface is stretched over the window.
+    int aw = surface_get_width(application_surface());
+    int ah = surface_get_height(application_surface());
+    if (aw <= 0 || ah <= 0) {  // no drawing back end: the size it would have
+        aw = internal::app_surface_width();
+        ah = internal::app_surface_height();
+    }
+    double sx = wx * aw / ww;
+    double sy = wy * ah / wh;
     double pw = std::max(1, v.port_width), ph = std::max(1, v.port_height);
     rx = v.x + (sx - v.port_x) * v.width / pw;
     ry = v.y + (sy - v.port_y) * v.height / ph;

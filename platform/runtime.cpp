@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/containers.h"
+#include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/internal/backend.h"
 #include "platform/window.h"
@@ -619,6 +620,8 @@ bool runtime_frame() {
     run_draw_pass(EventKind::Draw);
     internal::gfx_overlay_begin();
     run_draw_pass(EventKind::DrawOverlay);
+    if (int spr = cursor_sprite(); spr > 0 && internal::gfx_is_open())
+        draw_sprite(spr, 0, pointer_overlay_x(), pointer_overlay_y());
     internal::gfx_frame_end();
 
     bool last = s.options.frames >= 0 && s.frame + 1 >= s.options.frames;

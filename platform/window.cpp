@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/draw.h"
 #include "platform/internal/backend.h"
 
 #if defined(__APPLE__)
@@ -171,7 +172,9 @@ void overlay_set_size(int w, int h) {
 }
 
 void cursor_set(int code) {
-    if (code <= 0 && !known_system_code(code)) code = cursor::system_default;
+    // A code that names neither a system cursor nor a sprite gets the default cursor, never
+    // an invisible one.
+    if (code <= 0 ? !known_system_code(code) : !sprite_exists(code)) code = cursor::system_default;
     ws().cursor = code;
     apply_cursor();
 }

@@ -45,8 +45,9 @@ constexpr int help = -20;
 constexpr int hand = -21;
 constexpr int size_all = -22;
 }  // namespace cursor
-// Sets the cursor; an unknown system code falls back to the default cursor, a sprite code is
-// kept and drawn by the drawing layer at the pointer (see cursor_sprite()).
+// Sets the cursor. A sprite cursor hides the system one and is drawn at the pointer over the
+// overlay at the end of every frame (frame 0, at the sprite's origin). A code that names no
+// system cursor and no existing sprite gives the default cursor.
 void cursor_set(int code);
 int cursor_get();
 int cursor_sprite();  // the sprite to draw as the cursor, or 0 for a system cursor

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/runtime.h"
 #include "platform/window.h"
@@ -214,13 +215,35 @@ TEST(Window, StateBeforeAndAfterOpening) {
     EXPECT_EQ(cursor_sprite(), 0);
     cursor_set(-5);  // no such system cursor
     EXPECT_EQ(cursor_get(), cursor::system_default);
-    cursor_set(3);
-    EXPECT_EQ(cursor_sprite(), 3);
+    cursor_set(500);  // no such sprite: never an invisible cursor
+    EXPECT_EQ(cursor_get(), cursor::system_default);
 
     set_os_type(Os::android);
     EXPECT_EQ(os_type(), Os::android);
     reset_os_type();
     EXPECT_EQ(os_type(), Os::linux);
+}
+
+TEST(Window, SpriteCursorIsDrawnAtThePointer) {
+    test::Harness h;
+    RoomDef r;
+    r.width = 1280;
+    r.height = 720;
+    r.background = c_black;
+    h.add_room(r);
+    ASSERT_TRUE(h.start());
+    int spr = sprite_add_solid(6, 6, c_red, 1, "spr_cursor");
+    ASSERT_GT(spr, 0);
+    cursor_set(spr);
+    EXPECT_EQ(cursor_sprite(), spr);
+    h.input_next("pointer_move 100 200");
+    ASSERT_TRUE(h.run(1));
+    int app = application_surface();
+    EXPECT_EQ(surface_getpixel(app, 103, 203), 0xFF0000FFu);
+    EXPECT_EQ(surface_getpixel(app, 95, 195), 0xFF000000u);
+    cursor_set(cursor::arrow);
+    ASSERT_TRUE(h.run(1));
+    EXPECT_EQ(surface_getpixel(app, 103, 203), 0xFF000000u);
 }
 
 }  // namespace
