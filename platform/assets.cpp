@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "platform/audio.h"
@@ -26,6 +27,13 @@ namespace fs = std::filesystem;
 std::string& last_error() {
     static std::string e;
     return e;
+}
+
+// Manifests loaded in full, by absolute path: loading one again (a game restart runs the
+// start-up code again) adds nothing twice.
+std::set<std::string>& loaded() {
+    static std::set<std::string> l;
+    return l;
 }
 
 struct Entry {
@@ -92,6 +100,7 @@ bool parse(const std::string& path, std::vector<Entry>& entries) {
     std::string line, why;
     std::vector<std::string> f;
     int number = 0;
+    std::set<std::string> names[3];
     while (std::getline(in, line)) {
         ++number;
         std::string where = path + ":" + std::to_string(number) + ": ";
@@ -119,6 +128,8 @@ bool parse(const std::string& path, std::vector<Entry>& entries) {
         }
         if (!ok) return fail(where + why);
         e.name = f[1];
+        if (!names[e.kind].insert(e.name).second)
+            return fail(where + "the " + kind + " name \"" + e.name + "\" is listed twice");
         fs::path file(f[2]);
         e.file = (file.is_absolute() ? file : base / file).lexically_normal().string();
         entries.push_back(std::move(e));
@@ -135,11 +146,13 @@ const char* kind_name(Entry::Kind k) {
 
 bool assets_load_manifest(const std::string& path) {
     last_error().clear();
+    std::error_code ec;
+    std::string key = fs::absolute(path, ec).lexically_normal().string();
+    if (loaded().count(key)) return true;
     std::vector<Entry> entries;
     if (!parse(path, entries)) return false;
     for (const Entry& e : entries) {
         std::string where = path + ":" + std::to_string(e.line) + ": ";
-        std::error_code ec;
         if (!fs::is_regular_file(e.file, ec))
             return fail(where + kind_name(e.kind) + " \"" + e.name + "\": missing file \"" + e.file +
                         "\"");
@@ -156,8 +169,11 @@ bool assets_load_manifest(const std::string& path) {
             return fail(where + kind_name(e.kind) + " \"" + e.name + "\": cannot read file \"" +
                         e.file + "\"");
     }
+    loaded().insert(key);
     return true;
 }
+
+void assets_forget_loaded() { loaded().clear(); }
 
 const std::string& assets_last_error() { return last_error(); }
 

@@ -15,8 +15,10 @@
 // numbered per kind in manifest order, from 1, provided the manifest is the first thing that
 // adds assets of that kind (load it before anything else is added).
 //
-// The whole manifest is checked before anything is loaded; then the assets are loaded in
-// order and loading stops at the first one that cannot be read, so that numbers never shift.
+// The whole manifest is checked before anything is loaded (a name listed twice for one kind is
+// an error); then the assets are loaded in order and loading stops at the first one that cannot
+// be read, so that numbers never shift. A manifest that was loaded in full is not loaded again
+// (a game restart runs the start-up code again): the second call answers true and adds nothing.
 #include <string>
 
 namespace plat {
@@ -26,6 +28,8 @@ namespace plat {
 // malformed, or an asset file is missing or unreadable (the error names the file and the line).
 bool assets_load_manifest(const std::string& path);
 const std::string& assets_last_error();
+// Tests that clear the asset registries: manifests may be loaded again.
+void assets_forget_loaded();
 
 // Where the build wrote the generated assets: $TAVELO_ASSETS_DIR when set, else the build
 // tree's assets folder. A program's set lives in assets_dir()/<set>/manifest.txt.

@@ -69,9 +69,11 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "sub folder");
         sound_clear_all();
+        assets_forget_loaded();
     }
     void TearDown() override {
         sound_clear_all();
+        assets_forget_loaded();
         fs::remove_all(dir);
     }
 };
@@ -91,6 +93,9 @@ TEST_F(Manifest, SoundsLoadInOrderFromTheManifestsFolder) {
     EXPECT_NEAR(sound_get_length(2), 0.25, 1e-3);
     EXPECT_EQ(sound_get_asset_gain(1), 1);
     EXPECT_EQ(sound_get_asset_gain(2), 0.5);
+    // Loading it again (a restart) adds nothing.
+    EXPECT_TRUE(assets_load_manifest((dir / "sub folder" / ".." / "m.txt").string()));
+    EXPECT_EQ(sound_count(), 2);
 }
 
 TEST_F(Manifest, BadManifestsAreClearErrorsNamingFileAndLine) {
@@ -110,6 +115,7 @@ TEST_F(Manifest, BadManifestsAreClearErrorsNamingFileAndLine) {
         {"sound snd_x ok.wav -1\n", "GAIN", 1},
         {"\n# fine\nmusic m ok.wav\n", "unknown kind", 3},
         {"sound snd_x \"ok.wav\n", "quoted", 1},
+        {"sound snd_x ok.wav\nsound snd_x ok.wav\n", "twice", 2},
         {"sound snd_ok ok.wav\nsprite spr_missing nowhere.png 1 0 0\n",
          (dir / "nowhere.png").string(), 2},
     };
