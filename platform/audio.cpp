@@ -555,7 +555,7 @@ bool audio_open(const RunOptions& options) {
     }
     // Gains stay linear: no limiter squeezing loud mixes, no head-related filtering.
     attrs.insert(attrs.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, ALC_HRTF_SOFT, ALC_FALSE,
-                               ALC_MONO_SOURCES, std::max(s.max_voices, 16), 0});
+                               ALC_MONO_SOURCES, std::max(s.max_voices, 256), 0});
     s.context = alcCreateContext(s.device, attrs.data());
     if (!s.context || !alcMakeContextCurrent(s.context)) {
         std::fprintf(stderr, "audio: the audio device gave no context; running silent\n");
