@@ -18,6 +18,9 @@
 //     the sound repeats without a click.
 //   noise NAME length=S [gain=0..1] [envelope=flat|decay|pluck] [attack=S] [release=S]
 //              [smooth=0..1] [seed=N] [rate=HZ]
+//   voice NAME length=S [pitch=HZ] [gain=0..1] [seed=N] [rate=HZ]
+//     A placeholder voice line: syllables of rising and falling pitch around PITCH (default
+//     160) with short pauses between them, so a line is heard to be spoken for its length.
 //   font  NAME file=PATH size=PT
 //
 // Images are written as NAME.png, sounds as NAME.wav, and every asset gets its line in the

@@ -66,8 +66,9 @@ bool read_description(const std::string& path, std::vector<Spec>& out, std::stri
         s.kind = fields[0];
         s.name = fields[1];
         s.line = number;
-        if (s.kind != "image" && s.kind != "tone" && s.kind != "noise" && s.kind != "font") {
-            error = where + "unknown kind \"" + s.kind + "\" (image, tone, noise or font)";
+        if (s.kind != "image" && s.kind != "tone" && s.kind != "noise" && s.kind != "voice" &&
+            s.kind != "font") {
+            error = where + "unknown kind \"" + s.kind + "\" (image, tone, noise, voice or font)";
             return false;
         }
         // Names become file names: keep them plain.
@@ -235,7 +236,7 @@ int main(int argc, char** argv) {
             }
             manifest += "sprite " + s.name + " " + file + " " + std::to_string(img.frames) + " " +
                         std::to_string(img.xorig) + " " + std::to_string(img.yorig) + "\n";
-        } else if (s.kind == "tone" || s.kind == "noise") {
+        } else if (s.kind == "tone" || s.kind == "noise" || s.kind == "voice") {
             SoundResult snd;
             if (!make_sound(s, snd, fail)) {
                 std::fprintf(stderr, "tavelo_assetgen: %s: %s\n", desc.c_str(), fail.c_str());

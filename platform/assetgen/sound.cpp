@@ -8,15 +8,46 @@
 
 namespace assetgen {
 
+namespace {
+
+// Syllables: each a pitch glide under a soft envelope, voiced by a few harmonics, with pauses.
+void make_voice(long frames, int rate, double pitch, double gain, std::uint32_t state,
+                std::vector<float>& out) {
+    auto random = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return double(state >> 8) / double(1u << 24);
+    };
+    long i = 0;
+    double phase = 0;
+    while (i < frames) {
+        long syllable = long((0.08 + 0.14 * random()) * rate);
+        long pause = long((0.02 + (random() < 0.2 ? 0.18 : 0.04) * random()) * rate);
+        double f0 = pitch * (0.85 + 0.3 * random()), f1 = pitch * (0.85 + 0.3 * random());
+        for (long k = 0; k < syllable && i < frames; ++k, ++i) {
+            double u = double(k) / syllable;
+            double env = std::sin(std::numbers::pi * u);
+            phase += (f0 + (f1 - f0) * u) / rate;
+            double p = 2 * std::numbers::pi * phase;
+            double v = std::sin(p) + 0.5 * std::sin(2 * p) + 0.25 * std::sin(3 * p);
+            out[size_t(i)] = float(std::clamp(v / 1.75 * env * gain, -1.0, 1.0));
+        }
+        i += pause;
+    }
+}
+
+}  // namespace
+
 bool make_sound(const Spec& s, SoundResult& out, std::string& error) {
     std::string where = "line " + std::to_string(s.line) + " (" + s.name + "): ";
     const bool tone = s.kind == "tone";
-    double length = 0, freq = 440, to = -1, gain = 0.5, attack = 0.005, release = 0.01, smooth = 0;
+    double length = 0, freq = 440, to = -1, gain = 0.5, attack = 0.005, release = 0.01, smooth = 0,
+           pitch = 160;
     int loop = 0, seed = 1, rate = 44100;
     if (!get_number(s, "length", length, error) || !get_number(s, "freq", freq, error) ||
         !get_number(s, "to", to, error) || !get_number(s, "gain", gain, error) ||
         !get_number(s, "attack", attack, error) || !get_number(s, "release", release, error) ||
-        !get_number(s, "smooth", smooth, error) || !get_int(s, "loop", loop, error) ||
+        !get_number(s, "smooth", smooth, error) || !get_number(s, "pitch", pitch, error) ||
+        !get_int(s, "loop", loop, error) ||
         !get_int(s, "seed", seed, error) || !get_int(s, "rate", rate, error))
         return false;
     if (!(length > 0 && length <= 600)) {
@@ -49,6 +80,16 @@ bool make_sound(const Spec& s, SoundResult& out, std::string& error) {
     }
 
     const long frames = std::max(1L, std::lround(length * rate));
+    if (s.kind == "voice") {
+        if (!(pitch >= 40 && pitch <= 2000)) {
+            error = where + "pitch must be 40 to 2000";
+            return false;
+        }
+        out.rate = rate;
+        out.samples.assign(size_t(frames), 0.0f);
+        make_voice(frames, rate, pitch, gain, std::uint32_t(seed) * 2654435761u + 1, out.samples);
+        return true;
+    }
     if (loop) {
         // Whole cycles over the length, one pitch, open ends: the end joins the start.
         freq = std::max(1.0, std::round(freq * frames / rate)) * rate / frames;

@@ -177,6 +177,7 @@ TEST_F(Manifest, GeneratorWritesWhatTheDescriptionSays) {
                "image spr_bg size=8x4 gradient=#000000,#ffffff dir=horizontal\n"
                "tone snd_hum length=0.5 freq=101 loop=1 gain=0.5\n"
                "noise snd_hit length=0.1 seed=7\n"
+               "voice va_line length=1.5 pitch=150\n"
                "font fnt_x file=\"/some where/x.ttf\" size=12\n");
     fs::path out = dir / "out";
     ASSERT_EQ(run_generator({(dir / "set.assets").string(), out.string()}), 0);
@@ -211,10 +212,24 @@ TEST_F(Manifest, GeneratorWritesWhatTheDescriptionSays) {
     }
     EXPECT_GT(head, 10 * tail);
 
+    // A voice line: its length, syllables heard, pauses between them.
+    auto line = read_samples(out / "va_line.wav", &rate);
+    ASSERT_EQ(line.size(), size_t(rate * 3 / 2));
+    int loud = 0, quiet = 0;
+    for (size_t w = 0; w + rate / 100 <= line.size(); w += rate / 100) {  // 10 ms windows
+        double sum = 0;
+        for (size_t i = w; i < w + rate / 100; ++i) sum += std::abs(line[i]);
+        double mean = sum / (rate / 100);
+        if (mean > 0.05) ++loud;
+        if (mean == 0) ++quiet;
+    }
+    EXPECT_GT(loud, 50);
+    EXPECT_GT(quiet, 5);
+
     // The same description makes the same bytes.
     fs::path again = dir / "again";
     ASSERT_EQ(run_generator({(dir / "set.assets").string(), again.string()}), 0);
-    for (const char* f : {"spr_strip.png", "snd_hit.wav", "manifest.txt"})
+    for (const char* f : {"spr_strip.png", "snd_hit.wav", "va_line.wav", "manifest.txt"})
         EXPECT_EQ(fs::file_size(out / f), fs::file_size(again / f)) << f;
 }
 
@@ -231,6 +246,7 @@ TEST_F(Manifest, GeneratorRefusesBadDescriptionsAndWritesNoManifest) {
         "tone snd_x length=1\ntone snd_x length=2\n",
         "tone snd_x length=1 freq\n",
         "font fnt_x size=10\n",                     // no file
+        "voice va_x length=1 pitch=5\n",
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);
