@@ -25,6 +25,7 @@ struct Gl {
     GLint loc_matrix = -1, loc_texture = -1;
     int app = -1;  // application surface handle
     std::size_t vbo_capacity = 0;
+    int seam_w = -1, seam_h = -1;  // the runtime's application surface size last applied
 };
 Gl g;
 State st;
@@ -421,6 +422,8 @@ bool gfx_open(SDL_Window* window, int app_width, int app_height) {
     batch.clear();
     batch_has_key = false;
     g.app = app_surface_create(std::max(1, app_width), std::max(1, app_height));
+    g.seam_w = app_width;
+    g.seam_h = app_height;
     if (g.app < 0) {
         std::fprintf(stderr, "gfx: the application surface cannot be made\n");
         gfx_close();
@@ -459,27 +462,35 @@ bool gfx_is_open() { return g.open; }
 void gfx_frame_begin(int background_bgr) {
     if (!g.open) return;
     flush();
+    // The runtime's size follows the room; it is applied when it changes (a room change), so
+    // that a size the game set itself between room changes stays.
+    // (Only when the runtime owns the window: a test that opened the back end on a window of
+    // its own draws in the surface's pixels.)
+    const bool runtime_window = sdl_window() == g.window;
+    if (runtime_window) {
+        int want_w = app_surface_width(), want_h = app_surface_height();
+        if ((want_w != g.seam_w || want_h != g.seam_h) && want_w > 0 && want_h > 0) {
+            surface_resize(g.app, want_w, want_h);
+            g.seam_w = want_w;
+            g.seam_h = want_h;
+        }
+    }
     int w = 0, h = 0;
     surface_size(g.app, w, h);
+    // View 0's region lands on its port inside the application surface.
+    View v = runtime_window ? draw_view() : View{};
     Target t{g.app, 0, 0, double(w), double(h), 0, 0, w, h};
-    if (room_current() >= 0) {
-        // View 0's region lands on its port inside the application surface.
-        const View& v = view(0);
-        if (v.visible && v.width > 0 && v.height > 0) {
-            t.cx = v.x;
-            t.cy = v.y;
-            t.cw = v.width;
-            t.ch = v.height;
-            if (v.port_width > 0 && v.port_height > 0) {
-                t.vx = v.port_x;
-                t.vy = v.port_y;
-                t.vw = v.port_width;
-                t.vh = v.port_height;
-            }
-        } else {
-            t.cw = std::max(1, room_width());
-            t.ch = std::max(1, room_height());
-        }
+    if (v.width > 0 && v.height > 0) {
+        t.cx = v.x;
+        t.cy = v.y;
+        t.cw = v.width;
+        t.ch = v.height;
+    }
+    if (v.port_width > 0 && v.port_height > 0) {
+        t.vx = v.port_x;
+        t.vy = v.port_y;
+        t.vw = v.port_width;
+        t.vh = v.port_height;
     }
     target_set_base(t);
     bind_current_target();
@@ -516,6 +527,7 @@ void gfx_frame_end() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     gpu_set_blendmode_ext(bm_one, bm_zero);
+    st.filter = ww != aw || wh != ah;  // smooth only when the window scales the picture
     draw_surface(g.app, 0, 0);
     flush();
     st = saved;

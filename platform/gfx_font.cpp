@@ -12,6 +12,7 @@
 
 #include "platform/font.h"
 #include "platform/gfx_core.h"
+#include "platform/utf8.h"
 
 namespace plat::gfx {
 namespace {
@@ -163,47 +164,10 @@ Glyph& glyph(Font& f, char32_t ch, bool picture) {
     return g;
 }
 
-char32_t decode(std::string_view s, std::size_t& i) {
-    auto b = static_cast<unsigned char>(s[i++]);
-    if (b < 0x80) return b;
-    int n = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-    if (n < 0 || b >= 0xF8) return 0xFFFD;
-    char32_t c = b & (0x3F >> n);
-    for (int k = 0; k < n; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-        c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return c;
-}
-
+// Characters as the engine counts them; a carriage return takes no room.
 std::u32string to_u32(std::string_view s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        char32_t c = decode(s, i);
-        if (c != U'\r') out.push_back(c);
-    }
-    return out;
-}
-
-std::string to_utf8(const std::u32string& s) {
-    std::string out;
-    for (char32_t c : s) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
+    std::u32string out = utf8_decode(s);
+    std::erase(out, U'\r');
     return out;
 }
 
@@ -400,7 +364,7 @@ std::vector<std::string> string_wrap_lines(std::string_view text, double w) {
     std::vector<std::string> out;
     Font* f = active_font();
     if (!f) return out;
-    for (auto& l : layout(*f, text, w)) out.push_back(to_utf8(l));
+    for (auto& l : layout(*f, text, w)) out.push_back(utf8_encode(l));
     return out;
 }
 

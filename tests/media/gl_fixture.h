@@ -19,17 +19,22 @@ class GlFixture : public ::testing::Test {
 public:
     static constexpr int app_w = 64, app_h = 64;
 
+    // Opens the back end on the fixture's window, again after a test of the runtime closed it.
     static void SetUpTestSuite() {
-        if (window_) return;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        plat::internal::gfx_prepare_window();
-        window_ = SDL_CreateWindow("test", 0, 0, app_w, app_h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window_ && !plat::internal::gfx_open(window_, app_w, app_h)) window_ = nullptr;
+        if (!window_) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+            plat::internal::gfx_prepare_window();
+            window_ = SDL_CreateWindow("test", 0, 0, app_w, app_h,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            if (!window_) return;
+        }
+        if (!plat::internal::gfx_is_open()) plat::internal::gfx_open(window_, app_w, app_h);
     }
 
 protected:
     void SetUp() override {
+        SetUpTestSuite();
         ASSERT_TRUE(plat::internal::gfx_is_open()) << "no offscreen GL context";
         reset_state();
         while (plat::surface_get_target() != plat::application_surface()) plat::surface_reset_target();

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/image.h"
+#include "platform/runtime.h"
+#include "platform/window.h"
 #include "tests/media/gl_fixture.h"
 
 using namespace plat;
@@ -450,4 +452,54 @@ TEST_F(Draw, SpritesOutliveTheContextSurfacesDoNot) {
     EXPECT_GT(application_surface(), s);
     sprite_delete(spr);
     sprite_delete(early);
+}
+
+namespace {
+// Draws a 2x2 room-pixel square at (40, 40) and a pixel at overlay (60, 0).
+struct Painter : Instance {
+    void on_draw() override {
+        draw_set_colour(c_red);
+        draw_rectangle(40, 40, 41, 41, false);
+    }
+    void on_draw_overlay() override {
+        draw_set_colour(c_green);
+        draw_point(60, 0);
+    }
+};
+}  // namespace
+
+TEST(DrawFrame, RoomThroughViewZeroThenOverlayThenTheWindow) {
+    // View 0 shows 32x32 room pixels from (32, 32) on a 64x64 port: everything doubles.
+    RoomDef r;
+    r.name = "draw_frame_room";
+    r.width = 128;
+    r.height = 128;
+    r.background = make_colour_rgb(0, 0, 40);
+    r.views[0].visible = true;
+    r.views[0].x = 32;
+    r.views[0].y = 32;
+    r.views[0].width = 32;
+    r.views[0].height = 32;
+    r.views[0].port_width = 64;
+    r.views[0].port_height = 64;
+    r.instances.push_back({object_register<Painter>("draw_frame_painter"), 0, 0});
+    room_add(r);
+    RunOptions o;
+    o.headless = true;
+    o.window_width = 64;
+    o.window_height = 64;
+    ASSERT_TRUE(runtime_start(o));
+    ASSERT_TRUE(runtime_frame());
+    const int app = application_surface();
+    EXPECT_EQ(surface_get_width(app), 64);
+    auto at = [&](int x, int y) {
+        auto v = surface_read_pixels(app, x, y, 1, 1);
+        return Px{v[0], v[1], v[2], v[3]};
+    };
+    EXPECT_TRUE(near(at(16, 16), {255, 0, 0, 255})) << str(at(16, 16));
+    EXPECT_TRUE(near(at(19, 19), {255, 0, 0, 255})) << str(at(19, 19));
+    EXPECT_TRUE(near(at(20, 20), {0, 0, 40, 255})) << str(at(20, 20));
+    EXPECT_TRUE(near(at(15, 16), {0, 0, 40, 255})) << str(at(15, 16));
+    EXPECT_TRUE(near(at(60, 0), {0, 255, 0, 255})) << str(at(60, 0));  // overlay: window-sized
+    runtime_shutdown();
 }

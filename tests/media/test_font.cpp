@@ -2,6 +2,7 @@
 // the pixels.
 #include <string>
 
+#include "platform/utf8.h"
 #include "tests/media/gl_fixture.h"
 
 using namespace plat;
@@ -68,15 +69,7 @@ TEST_F(Font, FontsByNumberAndName) {
 TEST_F(Font, WidthIsTheSumOfGlyphAdvances) {
     for (std::string text : {"Hello, world", "AVA Wave", "#1 ok", "caf\xC3\xA9 \xE2\x80\x94 na\xC3\xAFve"}) {
         int sum = 0;
-        // Decode as the engine indexes text: by character.
-        for (std::size_t i = 0; i < text.size();) {
-            unsigned char b = static_cast<unsigned char>(text[i]);
-            int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-            char32_t c = n == 1 ? b : b & (0xFF >> (n + 1));
-            for (int k = 1; k < n; ++k) c = (c << 6) | (text[i + k] & 0x3F);
-            sum += string_char_advance(c);
-            i += n;
-        }
+        for (char32_t c : utf8_decode(text)) sum += string_char_advance(c);
         EXPECT_EQ(string_width(text), sum) << text;
     }
     EXPECT_EQ(string_width(""), 0);
