@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -39,7 +40,27 @@ std::string home_directory() {
     return {};
 }
 
+// Test runs (TAVELO_TEST set) each get a fresh folder of their own, removed at exit, so no
+// test reads what an earlier run left behind and none writes into the user's real saves.
+std::string test_save_directory() {
+    // Never destroyed: the exit handler below still reads it.
+    static const std::string* dir = new std::string([] {
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        std::string d = with_slash((base / ("tavelo-test-" + std::to_string(::getpid()))).string());
+        std::filesystem::remove_all(d, ec);
+        std::atexit([] {
+            std::error_code e;
+            std::filesystem::remove_all(test_save_directory(), e);
+        });
+        return d;
+    }());
+    return *dir;
+}
+
 std::string default_save_directory() {
+    if (std::getenv("TAVELO_TEST")) return test_save_directory();
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // Relative values of XDG_DATA_HOME are invalid and ignored.
     if (xdg && xdg[0] == '/') return with_slash(xdg) + "tavelo/";
@@ -78,15 +99,16 @@ void set_save_directory(std::string_view dir) {
 }
 
 std::string working_directory() {
-    static const std::string dir = [] {
+    // Taken once; never destroyed, so code running at exit can still ask.
+    static const std::string* dir = new std::string([] {
         std::string buf(4096, '\0');
         while (!::getcwd(buf.data(), buf.size())) {
             if (errno != ERANGE) return std::string("./");
             buf.resize(buf.size() * 2);
         }
         return with_slash(buf.c_str());
-    }();
-    return dir;
+    }());
+    return *dir;
 }
 
 std::string resolve_path(std::string_view name) {

@@ -7,7 +7,9 @@
 namespace plat {
 
 // The per-user save directory, ending in '/': $XDG_DATA_HOME/tavelo/ (when XDG_DATA_HOME is an
-// absolute path), else ~/.local/share/tavelo/. Created on first use.
+// absolute path), else ~/.local/share/tavelo/. Created on first use. Test runs (TAVELO_TEST set
+// in the environment) use a fresh folder of their own in the temporary directory instead,
+// removed when the program ends.
 std::string save_directory();
 // Points the save directory elsewhere (tests use a fresh temporary folder); created on use.
 // An empty text goes back to the default.

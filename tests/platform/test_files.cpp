@@ -42,6 +42,7 @@ fs::path fresh_dir(const std::string& tag) {
 
 TEST(Files, SaveDirectoryFollowsXdgDataHomeAndIsCreated) {
     fs::path base = fresh_dir("xdg");
+    EnvVar not_a_test_run("TAVELO_TEST", nullptr);
     {
         EnvVar xdg("XDG_DATA_HOME", base.c_str());
         set_save_directory("");
@@ -56,6 +57,17 @@ TEST(Files, SaveDirectoryFollowsXdgDataHomeAndIsCreated) {
         EXPECT_TRUE(fs::is_directory(base / ".local/share/tavelo"));
     }
     fs::remove_all(base);
+}
+
+TEST(Files, TestRunsGetAFreshSaveDirectoryOfTheirOwn) {
+    EnvVar test_run("TAVELO_TEST", "1");
+    EnvVar home("HOME", "/nonexistent-home");
+    set_save_directory("");
+    std::string dir = save_directory();
+    EXPECT_EQ(dir.rfind(fs::temp_directory_path().string(), 0), 0u) << dir;
+    EXPECT_NE(dir.find(std::to_string(::getpid())), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(dir));
+    EXPECT_EQ(save_directory(), dir);
 }
 
 TEST(Files, RelativeNamesLiveInTheSaveDirectory) {
