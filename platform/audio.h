@@ -83,7 +83,7 @@ void audio_stop_all();
 // file plays on the system's default device in real time.
 bool audio_device_open();     // true while a real OpenAL device is open
 int audio_max_voices();       // number of instances that can sound at once
-// Tests: fewer voices to show priority at work (taken at the next audio_open; at least 1).
+// Sets the number of voices (at least 1; 64 by default), from the next audio_play on.
 void audio_set_max_voices(int n);
 
 }  // namespace plat
