@@ -9,6 +9,20 @@
 //
 // One frame, in order: alarms, input events, step, draw, overlay draw, then the safe point
 // (deferred destruction, then a pending room change, restart or end).
+//
+// Each pass visits the instances alive when it began, in creation order (the draw passes in
+// depth order: larger depth first, ties in creation order). An instance destroyed during a pass
+// gets no more events; one created during a pass joins from the next pass, so an instance
+// created in another's step runs its creation event at once, first steps in the next frame and
+// is drawn in this one; one changed into another object gets the rest of the frame as the new
+// object (the passes it already had are not repeated).
+//
+// Alarms count frames: a positive alarm is lowered by one at the start of every frame and its
+// event runs in the frame it reaches 0 (alarm[n] = 1 fires in the next frame); the event sees
+// alarm[n] at -1 and may set it again. 0 and negative alarms never fire.
+//
+// Leaving a room (go to, restart, game restart) removes its instances without their destroy
+// events; code that must run on the way out runs before it asks for the change.
 #include <array>
 #include <functional>
 #include <memory>
