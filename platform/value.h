@@ -34,8 +34,14 @@ public:
 
     // The number; 0 for a text or undefined.
     double num() const { return type_ == Type::Number ? num_ : 0.0; }
-    // The number truncated toward zero, as an index or handle.
-    int as_int() const { return type_ == Type::Number ? static_cast<int>(num_) : 0; }
+    // The number truncated toward zero, as an index or handle; NaN reads as 0 and numbers
+    // beyond the int range as its nearest end (a plain cast of those is undefined).
+    int as_int() const {
+        if (type_ != Type::Number || !(num_ == num_)) return 0;
+        if (num_ >= 2147483647.0) return 2147483647;
+        if (num_ <= -2147483648.0) return -2147483647 - 1;
+        return static_cast<int>(num_);
+    }
     // The text; "" for a number or undefined. Use to_text() to write a number as text.
     const std::string& text() const;
     // Truthiness as the engine uses it: a number above 0.5 is true; texts and undefined are false.

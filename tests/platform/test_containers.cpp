@@ -281,4 +281,9 @@ TEST(ValueText, NumbersAsTextAndTypedEquality) {
     EXPECT_NE(Value(0), Value());
     EXPECT_EQ(Value(std::size_t{3}), Value(3));
     EXPECT_EQ(Value().to_text(), "undefined");
+    // Numbers used as indexes: truncated, and safe for any double.
+    const std::pair<double, int> ints[] = {{2.9, 2}, {-2.9, -2}, {std::nan(""), 0}, {1e10, 2147483647},
+                                           {-1e10, -2147483647 - 1}, {HUGE_VAL, 2147483647}};
+    for (auto& [n, i] : ints) EXPECT_EQ(Value(n).as_int(), i) << n;
+    EXPECT_EQ(Value("7").as_int(), 0);
 }
