@@ -15,6 +15,7 @@ struct Sprite {
     std::string name;
     int frames = 1, fw = 0, fh = 0, xo = 0, yo = 0;
     int cols = 1;          // frames per row of the texture
+    int pad = 0;           // border around each frame's cell (strips of several frames)
     int tw = 0, th = 0;    // texture size
     GLuint tex = 0;
     std::vector<std::uint8_t> pending;  // premultiplied texture pixels until uploaded
@@ -122,13 +123,14 @@ bool texture_info(Texture tex, TexInfo& out) {
     Sprite* s = find(e.sprite);
     if (!s || !upload(*s)) return false;
     int col = e.frame % s->cols, row = e.frame / s->cols;
+    int cw = s->fw + 2 * s->pad, ch = s->fh + 2 * s->pad;
     out.gl = s->tex;
     out.w = s->fw;
     out.h = s->fh;
-    out.u0 = static_cast<float>(col * s->fw) / s->tw;
-    out.v0 = static_cast<float>(row * s->fh) / s->th;
-    out.u1 = static_cast<float>((col + 1) * s->fw) / s->tw;
-    out.v1 = static_cast<float>((row + 1) * s->fh) / s->th;
+    out.u0 = static_cast<float>(col * cw + s->pad) / s->tw;
+    out.v0 = static_cast<float>(row * ch + s->pad) / s->th;
+    out.u1 = static_cast<float>(col * cw + s->pad + s->fw) / s->tw;
+    out.v1 = static_cast<float>(row * ch + s->pad + s->fh) / s->th;
     out.whole = s->fw == s->tw && s->fh == s->th;
     return true;
 }
@@ -291,31 +293,39 @@ int sprite_add_from_pixels(const std::uint8_t* rgba, int strip_width, int height
     // Frames go in rows that fit the GL limit (16384 when no context tells us otherwise).
     GLint max = 16384;
     if (is_open()) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
-    if (s.fw > max || s.fh > max) {
+    // Frames of a strip sit in cells with a one-pixel border repeating their edge, so that
+    // filtered sampling at a frame's edge never reaches into its neighbour. A single frame is
+    // the whole texture, so that GL repeat tiles it exactly.
+    s.pad = frames > 1 ? 1 : 0;
+    const int cw = s.fw + 2 * s.pad, ch = s.fh + 2 * s.pad;
+    if (cw > max || ch > max) {
         std::fprintf(stderr, "sprite: \"%s\" frame %dx%d is larger than the GL limit %d\n",
                      name.c_str(), s.fw, s.fh, max);
         return -1;
     }
-    s.cols = std::min(frames, std::max(1, max / s.fw));
+    s.cols = std::min(frames, std::max(1, max / cw));
     int rows = (frames + s.cols - 1) / s.cols;
-    if (rows * s.fh > max) {
+    if (rows * ch > max) {
         std::fprintf(stderr, "sprite: \"%s\" has too many frames for one texture\n", name.c_str());
         return -1;
     }
-    s.tw = s.cols * s.fw;
-    s.th = rows * s.fh;
+    s.tw = s.cols * cw;
+    s.th = rows * ch;
     s.pending.assign(static_cast<std::size_t>(s.tw) * s.th * 4, 0);
     for (int f = 0; f < frames; ++f) {
         int col = f % s.cols, row = f / s.cols;
-        for (int y = 0; y < s.fh; ++y) {
-            const std::uint8_t* src = rgba + (static_cast<std::size_t>(y) * strip_width + f * s.fw) * 4;
-            std::uint8_t* dst =
-                s.pending.data() + ((static_cast<std::size_t>(row) * s.fh + y) * s.tw + col * s.fw) * 4;
-            for (int x = 0; x < s.fw; ++x) {
-                unsigned a = src[x * 4 + 3];
+        for (int y = -s.pad; y < s.fh + s.pad; ++y) {
+            int sy = std::clamp(y, 0, s.fh - 1);
+            const std::uint8_t* src = rgba + (static_cast<std::size_t>(sy) * strip_width + f * s.fw) * 4;
+            std::uint8_t* dst = s.pending.data() +
+                                ((static_cast<std::size_t>(row) * ch + y + s.pad) * s.tw + col * cw + s.pad) * 4;
+            for (int x = -s.pad; x < s.fw + s.pad; ++x) {
+                int sx = std::clamp(x, 0, s.fw - 1);
+                unsigned a = src[sx * 4 + 3];
+                std::uint8_t* d = dst + x * 4;
                 for (int c = 0; c < 3; ++c)
-                    dst[x * 4 + c] = static_cast<std::uint8_t>((src[x * 4 + c] * a + 127) / 255);
-                dst[x * 4 + 3] = static_cast<std::uint8_t>(a);
+                    d[c] = static_cast<std::uint8_t>((src[sx * 4 + c] * a + 127) / 255);
+                d[3] = static_cast<std::uint8_t>(a);
             }
         }
     }

@@ -269,6 +269,21 @@ TEST_F(Draw, TriangleListMapsItsTextureOverTheFrameOrSurface) {
     sprite_delete(spr);
 }
 
+TEST_F(Draw, FilteredFrameEdgesStayInsideTheirFrame) {
+    std::vector<std::uint8_t> strip;
+    for (int y = 0; y < 2; ++y)
+        for (Px c : {Px{255, 0, 0, 255}, Px{255, 0, 0, 255}, Px{0, 255, 0, 255}, Px{0, 255, 0, 255},
+                     Px{0, 0, 255, 255}, Px{0, 0, 255, 255}})
+            for (int k = 0; k < 4; ++k) strip.push_back(static_cast<std::uint8_t>(c[k]));
+    int spr = sprite_add_from_pixels(strip.data(), 6, 2, 3, 0, 0);
+    gpu_set_texfilter(true);
+    draw_sprite_stretched(spr, 1, 0, 0, 16, 16);
+    gpu_set_texfilter(false);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_TRUE(near(px(x, y), {0, 255, 0, 255}, 3)) << x << "," << y << str(px(x, y));
+    sprite_delete(spr);
+}
+
 TEST_F(Draw, BlendModes) {
     // The compositor's pair: destination colour with inverse source alpha darkens.
     draw_clear(make_colour_rgb(200, 200, 200));
