@@ -170,6 +170,18 @@ int map_sdl_key(SDL_Keycode k) {
     case SDLK_RIGHT: return key::right;
     case SDLK_DOWN: return key::down;
     case SDLK_INSERT: return 45;
+    // Punctuation keys by their usual virtual-key codes (US layout positions).
+    case SDLK_SEMICOLON: return 186;
+    case SDLK_EQUALS: return 187;
+    case SDLK_COMMA: return 188;
+    case SDLK_MINUS: return 189;
+    case SDLK_PERIOD: return 190;
+    case SDLK_SLASH: return 191;
+    case SDLK_BACKQUOTE: return key::grave;
+    case SDLK_LEFTBRACKET: return 219;
+    case SDLK_BACKSLASH: return 220;
+    case SDLK_RIGHTBRACKET: return 221;
+    case SDLK_QUOTE: return 222;
     case SDLK_DELETE: return key::del;
     default: return key::none;
     }
@@ -432,6 +444,7 @@ int key_from_name(std::string_view name) {
         {"RIGHT", key::right},       {"UP", key::up},             {"DOWN", key::down},
         {"HOME", key::home},         {"END", key::end},           {"PAGEUP", key::pageup},
         {"PAGEDOWN", key::pagedown}, {"DELETE", key::del},        {"DEL", key::del},
+        {"GRAVE", key::grave},       {"INSERT", 45},
     };
     for (auto& [n, k] : names)
         if (u == n) return k;

@@ -14,9 +14,11 @@
 //
 //     <frame> key_down KEY          KEY: a letter or digit, SPACE, ENTER, ESCAPE, TAB, BACKSPACE,
 //     <frame> key_up KEY                 SHIFT, CONTROL, ALT, LEFT, RIGHT, UP, DOWN, HOME, END,
-//     <frame> key_press KEY              PAGEUP, PAGEDOWN, DELETE, F1..F12, or a number (a code)
+//     <frame> key_press KEY              PAGEUP, PAGEDOWN, DELETE, INSERT, GRAVE, F1..F12, or a
+//                                        number (a key code)
 //                                   key_press = key_down now and key_up on the next frame
-//     <frame> text STRING           the typed character(s): the rest of the line, UTF-8
+//     <frame> text STRING           typed text: the rest of the line, UTF-8 ("#" cannot be
+//                                   typed here); last_char() becomes its last character
 //     <frame> pointer_move X Y      window coordinates of the pointer (device 0)
 //     <frame> pointer_down BUTTON   BUTTON: left, right or middle
 //     <frame> pointer_up BUTTON
@@ -55,6 +57,7 @@ constexpr int up = 38;
 constexpr int right = 39;
 constexpr int down = 40;
 constexpr int del = 46;
+constexpr int grave = 192;  // the key left of 1 on a US layout (other punctuation: 186-222)
 // Letters and digits are their upper-case ASCII codes: 'A' .. 'Z', '0' .. '9'.
 constexpr int f1 = 112, f2 = 113, f3 = 114, f4 = 115, f5 = 116, f6 = 117;
 constexpr int f7 = 118, f8 = 119, f9 = 120, f10 = 121, f11 = 122, f12 = 123;
