@@ -1,6 +1,8 @@
 // Instances, rooms and the frame: what happens when, and what stays valid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -350,6 +352,38 @@ TEST_F(RuntimeTest, ShutdownForgetsRoomsAndHooksButKeepsObjects) {
     EXPECT_EQ(instance_count(), 0);
     EXPECT_EQ(frame_number(), 0);
     EXPECT_EQ(object_find("obj_actor"), object_index<Actor>());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RuntimeRun, HeadlessRunWritesEveryNthFrameTheLastAndTheScreenshot) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / "tavelo_run_frames";
+    fs::remove_all(dir);
+    plat::test::Harness h;  // a fresh runtime; run() below opens and closes its own
+    plat::RoomDef r;
+    r.width = 64;
+    r.height = 32;
+    r.background = 0x0000FF;  // red
+    plat::room_add(r);
+    plat::RunOptions o = plat::test::Harness::default_options();
+    o.frames = 5;
+    o.frames_every = 2;
+    o.frames_dir = dir.string();
+    o.screenshot = (dir / "shot.png").string();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(plat::run(o), 0);
+    std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("ran 5 frames headless; frames written to"), std::string::npos) << said;
+    std::vector<std::string> files;
+    for (auto& e : fs::directory_iterator(dir)) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"frame_000001.png", "frame_000003.png",
+                                               "frame_000004.png", "shot.png"}));
+    EXPECT_EQ(plat::room_count(), 0) << "run() shuts the runtime down when it ends";
+    fs::remove_all(dir);
 }
 
 }  // namespace
