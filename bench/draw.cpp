@@ -2,6 +2,8 @@
 // out together) against one GL call per draw, and with the texture changing on every draw.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -20,9 +22,10 @@ struct Headless {
         o.window_height = 360;
         ok = plat::runtime_start(o);
         if (!ok) return;
-        std::vector<std::uint8_t> px(32 * 32 * 4, 200);
-        sprite = plat::sprite_add_from_pixels(px.data(), 32, 32, 1, 16, 16, "bench_a");
-        other = plat::sprite_add_from_pixels(px.data(), 32, 32, 1, 16, 16, "bench_b");
+        // Small sprites, so that the cost measured is the drawing layer's, not the fill.
+        std::vector<std::uint8_t> px(8 * 8 * 4, 200);
+        sprite = plat::sprite_add_from_pixels(px.data(), 8, 8, 1, 4, 4, "bench_a");
+        other = plat::sprite_add_from_pixels(px.data(), 8, 8, 1, 4, 4, "bench_b");
     }
     ~Headless() {
         if (ok) plat::runtime_shutdown();
@@ -45,6 +48,7 @@ void draw_sprites(benchmark::State& state, Mode mode) {
     const int n = static_cast<int>(state.range(0));
     plat::draw_set_batching(mode != Mode::unbatched);
     plat::draw_stats_reset();
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int i = 0; i < n; ++i) {
             int spr = mode == Mode::alternating && (i & 1) ? h.other : h.sprite;
@@ -55,10 +59,10 @@ void draw_sprites(benchmark::State& state, Mode mode) {
         auto px = plat::surface_read_pixels(plat::application_surface(), 0, 0, 1, 1);
         benchmark::DoNotOptimize(px.data());
     }
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     plat::draw_set_batching(true);
     auto stats = plat::draw_stats();
-    state.counters["sprites_per_ms"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * n / 1000.0, benchmark::Counter::kIsRate);
+    state.counters["sprites_per_ms"] = static_cast<double>(state.iterations()) * n / std::max(ms, 1e-9);
     state.counters["gl_calls_per_frame"] =
         static_cast<double>(stats.batches) / static_cast<double>(std::max<long long>(1, state.iterations()));
 }
