@@ -226,6 +226,7 @@ std::array<float, 16> matrix_world_view_projection();
 constexpr int pt_spark = 0;  // small squares thrown outward, falling
 constexpr int pt_star = 1;   // larger, slower, fading
 constexpr int pt_smoke = 2;  // grey puffs rising
+constexpr int pt_firework = 3;  // a large burst of bright sparks falling slowly
 // A one-shot burst of a few dozen short-lived particles at x, y (room coordinates). The
 // particles move and fade each frame and are drawn at the end of the draw pass until they die.
 void particle_burst(double x, double y, int kind, int colour);

@@ -211,7 +211,7 @@ void particle_burst(double x, double y, int kind, int colour) {
     auto rnd = [](double lo, double hi) {
         return lo + (hi - lo) * (double(gen() - gen.min()) / double(gen.max() - gen.min() + 1.0));
     };
-    int n = kind == pt_smoke ? 16 : 32;
+    int n = kind == pt_smoke ? 16 : kind == pt_firework ? 60 : 32;
     for (int i = 0; i < n; ++i) {
         double ang = rnd(0, 2 * M_PI);
         Particle p{};
@@ -235,6 +235,15 @@ void particle_burst(double x, double y, int kind, int colour) {
             p.size = rnd(8, 16);
             p.colour = merge_colour(p.colour, c_grey, 0.5);
             p.max_life = static_cast<int>(rnd(40, 70));
+            break;
+        }
+        case pt_firework: {
+            double sp = rnd(3, 9);
+            p.vx = std::cos(ang) * sp;
+            p.vy = std::sin(ang) * sp;
+            p.gravity = 0.08;
+            p.size = rnd(4, 7);
+            p.max_life = static_cast<int>(rnd(45, 75));
             break;
         }
         default: {

@@ -433,6 +433,7 @@ TEST_F(Draw, ParticleBurstLivesAFewFramesThenDies) {
     particles_clear();
     particle_burst(32, 32, pt_spark, c_yellow);
     EXPECT_GT(particle_count(), 10);
+    for (int kind : {pt_star, pt_smoke, pt_firework, 99}) particle_burst(32, 32, kind, c_white);
     internal::gfx_frame_begin(c_black);
     internal::gfx_overlay_begin();  // the particles move and are drawn at the end of the draw
     bool lit = false;
