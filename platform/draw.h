@@ -168,7 +168,10 @@ void draw_clear_alpha(int colour, double alpha);
 // target, as when copying the frame drawn so far out of the application surface.
 void surface_copy(int dst, int x, int y, int src);
 void surface_copy_part(int dst, int x, int y, int src, int left, int top, int w, int h);
-// The application surface: the frame is drawn into it, then shown in the window.
+// The application surface: the frame is drawn into it, then shown in the window (stretched
+// over it). Its size follows the room's view ports at room changes, and surface_resize changes
+// it. Ask for the handle each time rather than keeping it: a new one is made whenever the back
+// end opens again. -1 while the back end is closed.
 int application_surface();
 // Frees every surface but the application surface, as a device that drops its video memory
 // does; surface_exists answers false for each afterwards.
@@ -201,6 +204,8 @@ bool surface_save_png(int s, const std::string& path);
 // ---- Primitives ----
 // A textured triangle list: vertices in threes, texture coordinates 0..1 over the frame or
 // surface, drawn in the draw colour and alpha (or per vertex with draw_vertex_texture_colour).
+// Coordinates past 0..1 repeat the picture while texture repeat is on, for surfaces and
+// one-frame sprites (a frame of a longer strip clamps at the strip texture's edges instead).
 void draw_primitive_begin_texture(Texture tex);
 void draw_vertex_texture(double x, double y, double u, double v);
 void draw_vertex_texture_colour(double x, double y, double u, double v, int colour, double alpha);
