@@ -205,7 +205,7 @@ bool surface_save_png(int s, const std::string& path);
 // A textured triangle list: vertices in threes, texture coordinates 0..1 over the frame or
 // surface, drawn in the draw colour and alpha (or per vertex with draw_vertex_texture_colour).
 // Coordinates past 0..1 repeat the picture while texture repeat is on, for surfaces and
-// one-frame sprites (a frame of a longer strip clamps at the strip texture's edges instead).
+// one-frame sprites; on a frame of a longer strip they reach past the frame into the strip.
 void draw_primitive_begin_texture(Texture tex);
 void draw_vertex_texture(double x, double y, double u, double v);
 void draw_vertex_texture_colour(double x, double y, double u, double v, int colour, double alpha);
