@@ -250,5 +250,7 @@ void draw_stats_reset();
 void draw_flush();
 // For benchmarks: when off, every quad goes out in a GL call of its own.
 void draw_set_batching(bool on);
+// For tests: the GL error raised since the last call (a GL error code), or 0.
+int draw_gl_error();
 
 }  // namespace plat

@@ -352,6 +352,14 @@ std::array<float, 16> matrix_world_view_projection() {
     return {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, tx, ty, 0, 1};
 }
 
+int draw_gl_error() {
+    if (!g.open) return 0;
+    GLenum first = glGetError();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return static_cast<int>(first);
+}
+
 DrawStats draw_stats() { return stats; }
 void draw_stats_reset() { stats = DrawStats{}; }
 void draw_flush() { flush(); }

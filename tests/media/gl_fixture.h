@@ -36,11 +36,16 @@ protected:
     void SetUp() override {
         SetUpTestSuite();
         ASSERT_TRUE(plat::internal::gfx_is_open()) << "no offscreen GL context";
+        plat::draw_gl_error();  // what earlier code left is not this test's
         reset_state();
         while (plat::surface_get_target() != plat::application_surface()) plat::surface_reset_target();
         plat::draw_clear_alpha(plat::c_black, 1.0);
     }
-    void TearDown() override { reset_state(); }
+    void TearDown() override {
+        reset_state();
+        plat::draw_flush();
+        EXPECT_EQ(plat::draw_gl_error(), 0) << "GL error during the test";
+    }
 
     static void reset_state() {
         plat::draw_set_colour(plat::c_white);
