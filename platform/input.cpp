@@ -38,6 +38,7 @@ struct Pad {
 enum class Op {
     key_down,
     key_up,
+    key_repeat,
     text,
     pointer_move,
     pointer_down,
@@ -83,6 +84,13 @@ void key_down(int k) {
     s.last_key = k;
 }
 
+// The system's key repeat: no new press, but a key forgotten by input_clear while still down
+// is held again, as the keyboard reports it.
+void key_repeat(int k) {
+    if (k <= key::any || k >= key_slots) return;
+    in().held[static_cast<size_t>(k)] = true;
+}
+
 void key_up(int k) {
     if (k <= key::any || k >= key_slots) return;
     InputState& s = in();
@@ -126,6 +134,7 @@ void apply(const ScriptEvent& e) {
     switch (e.op) {
     case Op::key_down: key_down(e.a); break;
     case Op::key_up: key_up(e.a); break;
+    case Op::key_repeat: key_repeat(e.a); break;
     case Op::text: typed(e.text); break;
     case Op::pointer_move: move(0, e.x, e.y); break;
     case Op::pointer_down: button_down(0, e.a); break;
@@ -275,14 +284,14 @@ bool parse_event(long long frame, std::string_view line, std::string& err) {
         e.a = static_cast<int>(d);
         return true;
     };
-    if (op == "key_down" || op == "key_up" || op == "key_press") {
+    if (op == "key_down" || op == "key_up" || op == "key_press" || op == "key_repeat") {
         if (!want(2)) return false;
         e.a = key_from_name(w[1]);
         if (e.a <= key::any) {
             err = "unknown key '" + std::string(w[1]) + "'";
             return false;
         }
-        e.op = op == "key_up" ? Op::key_up : Op::key_down;
+        e.op = op == "key_up" ? Op::key_up : op == "key_repeat" ? Op::key_repeat : Op::key_down;
         script.emplace(frame, e);
         if (op == "key_press") {
             e.op = Op::key_up;
@@ -611,9 +620,14 @@ void input_handle_event(const SDL_Event& e) {
     InputState& s = in();
     switch (e.type) {
     case SDL_QUIT: s.quit = true; break;
-    case SDL_KEYDOWN:
-        if (!e.key.repeat) key_down(map_sdl_key(e.key.keysym.sym));
+    case SDL_KEYDOWN: {
+        int k = map_sdl_key(e.key.keysym.sym);
+        if (e.key.repeat)
+            key_repeat(k);
+        else
+            key_down(k);
         break;
+    }
     case SDL_KEYUP: key_up(map_sdl_key(e.key.keysym.sym)); break;
     case SDL_TEXTINPUT: typed(e.text.text); break;
     case SDL_MOUSEMOTION:

@@ -16,7 +16,9 @@
 //     <frame> key_up KEY                 SHIFT, CONTROL, ALT, LEFT, RIGHT, UP, DOWN, HOME, END,
 //     <frame> key_press KEY              PAGEUP, PAGEDOWN, DELETE, INSERT, GRAVE, F1..F12, or a
 //                                        number (a key code)
-//                                   key_press = key_down now and key_up on the next frame
+//     <frame> key_repeat KEY        key_press = key_down now and key_up on the next frame;
+//                                   key_repeat = the system's repeat of a key that is down:
+//                                   held again (after input_clear) without a new press
 //     <frame> text STRING           typed text: the rest of the line, UTF-8 ("#" cannot be
 //                                   typed here); last_char() becomes its last character
 //     <frame> pointer_move X Y      window coordinates of the pointer (device 0)
@@ -74,7 +76,8 @@ void set_last_key(int k);
 const std::string& last_char();  // UTF-8 text of the last typed character
 void set_last_char(std::string s);
 // Forgets this frame's presses and releases and every held key and button, so nothing more
-// of the current frame's input is seen (later frames see new input again).
+// of the current frame's input is seen. A cleared key reads as up until it is pressed again or
+// the system's key repeat reports it down again.
 void input_clear();
 // Key code for a name used in input scripts ("SPACE", "A", "F5", "27"); -1 when unknown.
 int key_from_name(std::string_view name);

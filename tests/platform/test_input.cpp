@@ -52,25 +52,28 @@ TEST(InputScript, KeysAndTextOnTheirFrames) {
 
 TEST(InputScript, ClearForgetsHeldAndPressedForTheRestOfTheFrame) {
     struct Clearer : Instance {
-        bool before = false, after = false, next_frame = true;
+        bool before = false, after = false, next_frame = true, repeated = false;
         void on_step() override {
             if (frame_number() == 0) {
                 before = key_pressed('A') && pointer_held(pointer_left);
                 input_clear();
                 after = key_pressed('A') || key_held('A') || pointer_held(pointer_left);
-            } else {
+            } else if (frame_number() == 1) {
                 next_frame = key_held('A');
+            } else {
+                repeated = key_held('A') && !key_pressed('A');
             }
         }
     };
     test::Harness h;
     h.room<Clearer>();
-    h.input(0, "key_down A").input(0, "pointer_down left");
-    ASSERT_TRUE(h.run(2));
+    h.input(0, "key_down A").input(0, "pointer_down left").input(2, "key_repeat A");
+    ASSERT_TRUE(h.run(3));
     Clearer* c = h.first<Clearer>();
     EXPECT_TRUE(c->before);
     EXPECT_FALSE(c->after);
-    EXPECT_FALSE(c->next_frame) << "a cleared key stays up until pressed again";
+    EXPECT_FALSE(c->next_frame) << "a cleared key reads as up...";
+    EXPECT_TRUE(c->repeated) << "...until the key repeat reports it down again";
 }
 
 TEST(InputScript, BadLinesAreRefusedAndReported) {
