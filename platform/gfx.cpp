@@ -300,8 +300,6 @@ void unpremultiply(std::vector<std::uint8_t>& px) {
     }
 }
 
-int& app_handle() { return g.app; }
-
 }  // namespace plat::gfx
 
 namespace plat {

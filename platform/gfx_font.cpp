@@ -280,8 +280,6 @@ void draw_block(double x, double y, std::string_view text, double sep, double w,
     }
 }
 
-Rgba draw_rgba(int c, double a) { return rgba_of(c, a); }
-
 }  // namespace
 
 void fonts_close() {
@@ -406,8 +404,8 @@ void draw_text_ext_transformed(double x, double y, std::string_view text, double
 void draw_text_ext_transformed_colour(double x, double y, std::string_view text, double sep,
                                       double w, double xscale, double yscale, double rot, int c1,
                                       int c2, int c3, int c4, double alpha) {
-    draw_block(x, y, text, sep, w, xscale, yscale, rot, draw_rgba(c1, alpha), draw_rgba(c2, alpha),
-               draw_rgba(c3, alpha), draw_rgba(c4, alpha));
+    draw_block(x, y, text, sep, w, xscale, yscale, rot, rgba_of(c1, alpha), rgba_of(c2, alpha),
+               rgba_of(c3, alpha), rgba_of(c4, alpha));
 }
 
 }  // namespace plat
