@@ -73,7 +73,7 @@ public:
     // ---- Event state ----
     int event_id = -1;
     int event_count = 0;
-    int event_current = 0;
+    int event_current = -1;  // an instance counts as cleared until tavelo_object_init runs
     int event_exit = 1;
     int event_previous = -1;
     double event_pause = 0;
@@ -84,8 +84,8 @@ public:
     int event_skip_read = 0;
     int event_skip_src = -1;
     int event_noskip = 0;
-    // Label of each event ("" for none). Empty once forgotten by a clear.
-    std::vector<std::string> event_label{""};
+    // Label of each event ("" for none). Empty once forgotten by a clear (and before init).
+    std::vector<std::string> event_label;
 
     // ---- Action state ----
     int action_id = -1;

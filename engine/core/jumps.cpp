@@ -205,7 +205,9 @@ bool sys_display_refresh(EngineObject& e) {
             e.fnt_console = sys_console_font();
         }
     }
-    if (!due) return false;
+    // A refresh already requested is resolved first: a lost table stays lost until the replay
+    // has rebuilt the object, and requesting again would hold the story there for good.
+    if (!due || jump_pending(e)) return false;
     global.text_visible = 1;
     sys_queue_destroy("log");
     tavelo_goto(e.event_current);

@@ -21,6 +21,7 @@
 #include "platform/audio.h"
 #include "platform/containers.h"
 #include "platform/runtime.h"
+#include "platform/window.h"
 #include "tests/support/harness.h"
 
 namespace story {
@@ -202,6 +203,8 @@ protected:
         plat::test::object<OtherStory>("obj_other");
     }
     void TearDown() override {
+        plat::window_set_fullscreen(false);
+        plat::window_set_size(1280, 720);
         Story::script = nullptr;
         Story::input = nullptr;
         h.reset();
@@ -220,8 +223,14 @@ protected:
         return h->first<Story>();
     }
     // Runs steps until the story has run `n` steps in all.
+    // Fails (instead of looping) when the story object stops stepping.
     void run_to(int n) {
-        while (story::step < n) h->run(1);
+        for (int frames = 0; story::step < n; ++frames) {
+            if (frames > 200 || !h->run(1)) {
+                ADD_FAILURE() << "the story stopped at step " << story::step;
+                return;
+            }
+        }
     }
     // Continue input in the input event before step n.
     static void continue_before(std::vector<int> steps) {
