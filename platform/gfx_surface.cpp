@@ -181,6 +181,8 @@ bool surface_resize(int s, int w, int h) {
             t.vh = h;
         }
     bind_current_target();
+    // A surface the driver cannot make again is gone, so its users make a new one.
+    if (!ok && s != app) drop(s);
     return ok;
 }
 
