@@ -172,6 +172,17 @@ void enter_room(int index) {
     s.room = index;
     const RoomDef& r = s.rooms[static_cast<size_t>(index)];
     s.views = r.views;
+    // A view 0 left without a size shows the whole room (and says so to whoever reads it).
+    View& v0 = s.views[0];
+    if (v0.width <= 0 || v0.height <= 0) {
+        v0.x = v0.y = 0;
+        v0.width = r.width;
+        v0.height = r.height;
+    }
+    if (v0.port_width <= 0 || v0.port_height <= 0) {
+        v0.port_width = static_cast<int>(v0.width);
+        v0.port_height = static_cast<int>(v0.height);
+    }
     // The room's own list and code may ask for another room change; that waits for the next
     // safe point like any other.
     std::vector<RoomInstance> list = r.instances;

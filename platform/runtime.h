@@ -161,7 +161,7 @@ struct RoomDef {
     std::string name;
     int width = 1920, height = 1080;
     bool views_enabled = true;
-    std::array<View, 8> views{};  // view 0 defaults to the whole room when left invisible
+    std::array<View, 8> views{};  // view 0 without a size shows the whole room (filled in on entry)
     int background = 0;           // blue-green-red colour the room is cleared to
     std::vector<RoomInstance> instances;
     std::function<void()> creation_code;  // runs after the room's instances are created

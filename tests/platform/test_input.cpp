@@ -146,6 +146,7 @@ TEST(InputPointer, RoomCoordinatesGoThroughView0) {
         h.add_room(r);
         h.input(0, "pointer_move 640 360");
         ASSERT_TRUE(h.run(1));
+        EXPECT_GT(view(0).width, 0) << "view 0 always tells the region it shows";
         EXPECT_DOUBLE_EQ(pointer_x(), c.room_x);
         EXPECT_DOUBLE_EQ(pointer_y(), c.room_y);
         EXPECT_DOUBLE_EQ(pointer_overlay_x(), 640) << "the overlay follows the window size";
