@@ -103,6 +103,7 @@ void dispatch(Instance* inst, EventKind kind, int number) {
     case EventKind::Draw: inst->on_draw(); break;
     case EventKind::DrawOverlay: inst->on_draw_overlay(); break;
     case EventKind::User: inst->on_user(number); break;
+    case EventKind::RoomEnd: inst->on_room_end(); break;
     }
 }
 
@@ -204,19 +205,22 @@ void start_game() {
     if (!st().rooms.empty()) enter_room(0);
 }
 
+void run_pass(EventKind kind);
+
 void safe_point() {
     State& s = st();
     free_graveyard();
     Pending p = s.pending;
+    int target = s.pending_room;
     s.pending = Pending::none;
+    if (p == Pending::room && (target < 0 || target >= room_count())) p = Pending::none;
+    // Room-end events run before the room is left; a change they ask for waits for the next
+    // safe point.
+    if (p != Pending::none && s.room >= 0) run_pass(EventKind::RoomEnd);
     switch (p) {
     case Pending::none: break;
-    case Pending::room:
-        if (s.pending_room >= 0 && s.pending_room < room_count()) enter_room(s.pending_room);
-        break;
-    case Pending::restart_room:
-        if (s.room >= 0) enter_room(s.room);
-        break;
+    case Pending::room: enter_room(target); break;
+    case Pending::restart_room: enter_room(s.room); break;
     case Pending::restart_game:
         clear_instances();
         s.room = -1;

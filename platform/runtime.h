@@ -21,8 +21,8 @@
 // event runs in the frame it reaches 0 (alarm[n] = 1 fires in the next frame); the event sees
 // alarm[n] at -1 and may set it again. 0 and negative alarms never fire.
 //
-// Leaving a room (go to, restart, game restart) removes its instances without their destroy
-// events; code that must run on the way out runs before it asks for the change.
+// Leaving a room (go to, restart, game restart, game end) first runs every instance's room-end
+// event, then removes the instances without their destroy events.
 #include <array>
 #include <functional>
 #include <memory>
@@ -35,7 +35,7 @@
 
 namespace plat {
 
-enum class EventKind { Create, Destroy, Alarm, Input, Step, Draw, DrawOverlay, User };
+enum class EventKind { Create, Destroy, Alarm, Input, Step, Draw, DrawOverlay, User, RoomEnd };
 constexpr int alarm_count = 12;
 
 class Instance {
@@ -54,6 +54,8 @@ public:
     virtual void on_draw() {}
     virtual void on_draw_overlay() {}  // overlay (screen) coordinates, after every draw
     virtual void on_user(int /*n*/) {}
+    // At the safe point, before the room is left (go to, restart, game restart, game end).
+    virtual void on_room_end() {}
 
     int id() const { return id_; }
     int object_index() const { return object_; }

@@ -52,7 +52,8 @@ void cursor_set(int code);
 int cursor_get();
 int cursor_sprite();  // the sprite to draw as the cursor, or 0 for a system cursor
 
-enum class Os { windows, macos, linux, android, ios };
+// The numbers are the ones the game compares against (Android 4, iOS 3).
+enum class Os { windows = 0, macos = 1, linux = 2, ios = 3, android = 4 };
 Os os_type();             // the system we run on, unless overridden
 void set_os_type(Os os);  // for tests: pretend to run on another system
 void reset_os_type();     // back to the real one

@@ -41,6 +41,7 @@ struct Actor : Instance {
         note(*this, "draw");
     }
     void on_draw_overlay() override { ++overlays; }
+    void on_room_end() override { note(*this, "room-end"); }
     void on_alarm(int n) override {
         alarms_fired.push_back(static_cast<int>(frame_number()) * 100 + n);
         if (n == 1) alarm[1] = 2;  // re-arms itself
@@ -211,7 +212,8 @@ TEST_F(RuntimeTest, RoomChangeWaitsForTheSafePoint) {
     EXPECT_EQ(h.first<Actor>(), nullptr);
     EXPECT_NE(h.first<Other>(), nullptr);
     EXPECT_EQ(creation_runs, 1);
-    // Leaving a room removes its instances without their destroy events.
+    // Leaving a room runs room-end events, then removes the instances without destroy events.
+    EXPECT_TRUE(has(tag + ":room-end"));
     EXPECT_FALSE(has(tag + ":destroy"));
 }
 
@@ -243,9 +245,13 @@ TEST_F(RuntimeTest, RestartsAndEnd) {
     EXPECT_EQ(hooks, 2);
     EXPECT_EQ(room_current(), 0);
 
+    std::string tag = tag_of(h.first<Actor>());
     game_end();
     room_goto(1);  // an end already asked for wins
+    journal.clear();
     EXPECT_FALSE(h.run(1));
+    EXPECT_EQ(journal.back(), tag + ":room-end");
+    EXPECT_EQ(room_current(), 0);
     EXPECT_FALSE(runtime_frame());
 }
 
