@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -313,6 +314,24 @@ Value Instance::get_variable(std::string_view name) const {
 void Instance::set_variable(std::string_view name, Value v) {
     if (set_member(name, v)) return;
     vars_[std::string(name)] = std::move(v);
+}
+
+void Instance::draw_self() const {
+    if (sprite <= 0) return;
+    draw_sprite_ext(sprite, static_cast<int>(std::floor(image_index)), x, y, image_xscale,
+                    image_yscale, image_angle, image_blend, image_alpha);
+}
+
+bool Instance::pointer_over() const {
+    if (!sprite_exists(sprite) || image_xscale == 0 || image_yscale == 0) return false;
+    // The pointer in the sprite's own pixels: undo the rotation about x, y, then the scale.
+    double dx = pointer_x() - x, dy = pointer_y() - y;
+    double a = image_angle * 3.14159265358979323846 / 180;
+    double lx = dx * std::cos(a) - dy * std::sin(a);  // rotations are counter-clockwise on
+    double ly = dx * std::sin(a) + dy * std::cos(a);  // screen, with y growing downward
+    double px = lx / image_xscale + sprite_get_xoffset(sprite);
+    double py = ly / image_yscale + sprite_get_yoffset(sprite);
+    return px >= 0 && py >= 0 && px < sprite_get_width(sprite) && py < sprite_get_height(sprite);
 }
 
 // ---- Objects ----

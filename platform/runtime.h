@@ -51,7 +51,7 @@ public:
     virtual void on_alarm(int /*n*/) {}
     virtual void on_input() {}  // keyboard and pointer bindings, before every step
     virtual void on_step() {}
-    virtual void on_draw() {}
+    virtual void on_draw() { draw_self(); }  // the instance's sprite, when it has one
     virtual void on_draw_overlay() {}  // overlay (screen) coordinates, after every draw
     virtual void on_user(int /*n*/) {}
     // At the safe point, before the room is left (go to, restart, game restart, game end).
@@ -72,6 +72,18 @@ public:
     int depth = 0;
     bool visible = true;  // draw events run only while visible (and drawing is enabled)
     std::array<int, alarm_count> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+    // The instance's own picture (sprites are numbered from 1; 0 is none). Frames do not
+    // advance by themselves: the object sets image_index.
+    int sprite = 0;
+    double image_index = 0;
+    double image_xscale = 1, image_yscale = 1, image_angle = 0;  // angle in degrees
+    int image_blend = 0xFFFFFF;
+    double image_alpha = 1;
+    // Draws the sprite at x, y with the image settings; nothing without a sprite.
+    void draw_self() const;
+    // Whether the pointer (room coordinates) lies inside the sprite's drawn rectangle.
+    bool pointer_over() const;
 
 protected:
     virtual bool has_member(std::string_view /*name*/) const { return false; }

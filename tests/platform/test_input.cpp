@@ -251,3 +251,48 @@ TEST(Window, SpriteCursorIsDrawnAtThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Button : Instance {};
+
+TEST(InputPointer, PointerOverTheInstanceSpriteFollowsScaleAndRotation) {
+    struct Case {
+        const char* name;
+        double xscale, angle, px, py;
+        bool over;
+    };
+    const Case cases[] = {
+        {"inside", 1, 0, 110, 105, true},
+        {"right of it", 1, 0, 150, 105, false},
+        {"inside when twice as wide", 2, 0, 150, 105, true},
+        {"left of the origin", 1, 0, 95, 105, false},
+        {"turned a quarter up", 1, 90, 105, 90, true},
+        {"below when turned up", 1, 90, 105, 110, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Harness h;
+        RoomDef r;
+        r.width = 1280;
+        r.height = 720;
+        r.background = c_black;
+        r.instances.push_back({test::object<Button>(), 100, 100});
+        h.add_room(r);
+        ASSERT_TRUE(h.start());
+        int spr = sprite_add_solid(40, 20, c_white, 1, "spr_button_test");
+        Button* b = h.first<Button>();
+        b->sprite = spr;
+        b->image_xscale = c.xscale;
+        b->image_angle = c.angle;
+        h.input_next("pointer_move " + std::to_string(c.px) + " " + std::to_string(c.py));
+        ASSERT_TRUE(h.run(1));
+        EXPECT_EQ(b->pointer_over(), c.over);
+        // Without a draw event of its own, the instance draws its sprite.
+        EXPECT_EQ(surface_getpixel(application_surface(), static_cast<int>(c.px),
+                                   static_cast<int>(c.py)) == 0xFFFFFFFFu,
+                  c.over);
+    }
+}
+
+}  // namespace
