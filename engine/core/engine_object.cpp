@@ -73,7 +73,7 @@ bool EngineObject::has_member(std::string_view name) const {
     if (name == #var) return true;
     TAVELO_ENGINE_VARIABLES(TAVELO_HAS)
 #undef TAVELO_HAS
-    return name == "event_label";
+    return false;
 }
 
 plat::Value EngineObject::get_member(std::string_view name) const {
@@ -81,7 +81,6 @@ plat::Value EngineObject::get_member(std::string_view name) const {
     if (name == #var) return as_value(var);
     TAVELO_ENGINE_VARIABLES(TAVELO_GET)
 #undef TAVELO_GET
-    if (name == "event_label") return event_label.empty() ? plat::Value(-1) : plat::Value();
     return {};
 }
 

@@ -72,7 +72,11 @@ TEST_F(StoryTest, ForwardReplayRunsThePassedEventsWithinOneStep) {
     Story* s = start();
     run_to(2);
     EXPECT_FALSE(plat::draw_enabled());  // nothing is drawn while the jump is pending
+    global.tavelo_pause = 1;
+    plat::cursor_set(cursor_hand);
     run_to(3);
+    EXPECT_EQ(global.tavelo_pause, 0);  // a resolved jump lifts the pause
+    EXPECT_EQ(plat::cursor_get(), cursor_arrow);  // and shows the default cursor
     EXPECT_TRUE(plat::draw_enabled());
     EXPECT_EQ(scenes(*s), (Strings{"a", "b", "c", "d"}));
     EXPECT_TRUE(has("3:done w0"));  // the current event's running action finished
