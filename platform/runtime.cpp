@@ -23,6 +23,7 @@
 
 #include "platform/containers.h"
 #include "platform/draw.h"
+#include "platform/font.h"
 #include "platform/input.h"
 #include "platform/internal/backend.h"
 #include "platform/window.h"
@@ -274,6 +275,36 @@ void run_draw_pass(EventKind kind) {
     }
 }
 
+bool debug_overlay_on = false;
+
+// The live performance overlay; the drawing state the game set is left as it was.
+void draw_debug_overlay() {
+    int colour = draw_get_colour(), font = draw_get_font();
+    int halign = draw_get_halign(), valign = draw_get_valign(), blend = gpu_get_blendmode();
+    double alpha = draw_get_alpha();
+    draw_set_font(-1);
+    draw_set_halign(fa_left);
+    draw_set_valign(fa_top);
+    if (blend >= 0) gpu_set_blendmode(bm_normal);
+    double us = frame_time_us();
+    char text[128];
+    std::snprintf(text, sizeof text, "%.0f fps  %.2f ms  %d instances  frame %lld",
+                  us > 0 ? 1e6 / us : 0.0, us / 1000, instance_count(), frame_number());
+    int w = string_width(text), h = string_height(text);
+    draw_set_colour(c_black);
+    draw_set_alpha(0.6);
+    draw_rectangle(0, 0, w + 12, h + 8, false);
+    draw_set_colour(0x40FF40);
+    draw_set_alpha(1);
+    draw_text(6, 4, text);
+    draw_set_colour(colour);
+    draw_set_alpha(alpha);
+    draw_set_font(font);
+    draw_set_halign(halign);
+    draw_set_valign(valign);
+    if (blend >= 0) gpu_set_blendmode(blend);
+}
+
 std::string frame_file(const std::string& dir, long long frame) {
     char name[32];
     std::snprintf(name, sizeof name, "frame_%06lld.png", frame);
@@ -293,6 +324,9 @@ void close_platform() {
 }
 
 }  // namespace
+
+void debug_overlay_set(bool on) { debug_overlay_on = on; }
+bool debug_overlay_visible() { return debug_overlay_on; }
 
 // ---- Instance ----
 const std::string& Instance::object_name() const {
@@ -654,6 +688,7 @@ bool runtime_frame() {
     run_draw_pass(EventKind::Draw);
     internal::gfx_overlay_begin();
     run_draw_pass(EventKind::DrawOverlay);
+    if (debug_overlay_on && internal::gfx_is_open()) draw_debug_overlay();
     if (int spr = cursor_sprite(); spr > 0 && internal::gfx_is_open())
         draw_sprite(spr, 0, pointer_overlay_x(), pointer_overlay_y());
     internal::gfx_frame_end();
@@ -692,6 +727,7 @@ void runtime_shutdown() {
     s.startup_hooks.clear();
     s.pending = Pending::none;
     s.draw_on = true;
+    debug_overlay_on = false;
     s.self_stack.clear();
     close_platform();
     input_script_clear();

@@ -52,6 +52,11 @@ void cursor_set(int code);
 int cursor_get();
 int cursor_sprite();  // the sprite to draw as the cursor, or 0 for a system cursor
 
+// The platform's live performance overlay: frame rate, frame time and instance count in the
+// overlay's top-left corner, drawn after every overlay draw (off at start).
+void debug_overlay_set(bool on);
+bool debug_overlay_visible();
+
 // The numbers are the ones the game compares against (Android 4, iOS 3).
 enum class Os { windows = 0, macos = 1, linux = 2, ios = 3, android = 4 };
 Os os_type();             // the system we run on, unless overridden

@@ -1,6 +1,6 @@
 // The demo room of the platform: a tiled background, a moving sprite drawn through a surface,
 // a mesh, a shader, text with corner colours, a looping sound and a click sound. Click for the
-// sound; Escape quits. Takes the flags of every program of ours (--help lists them).
+// sound; F3 shows the performance overlay; Escape quits. Takes the flags of every program of ours (--help lists them).
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -78,6 +78,7 @@ struct Demo : plat::Instance {
 
     void on_input() override {
         if (plat::key_pressed(plat::key::escape)) plat::game_end();
+        if (plat::key_pressed(plat::key::f3)) plat::debug_overlay_set(!plat::debug_overlay_visible());
         if (plat::pointer_pressed(plat::pointer_left)) {
             ++clicks;
             if (click > 0) plat::audio_play(click, 1, false);
@@ -147,7 +148,8 @@ struct Demo : plat::Instance {
                                plat::c_red, plat::c_fuchsia, 1);
         plat::draw_set_font(font_text);
         plat::draw_set_colour(plat::c_white);
-        std::string line = "Click for a sound, Escape quits.  Clicks: " + std::to_string(clicks);
+        std::string line = "Click for a sound, F3 shows the frame times, Escape quits.  Clicks: " +
+                           std::to_string(clicks);
         plat::draw_text(40, plat::overlay_height() - 50, line);
     }
 

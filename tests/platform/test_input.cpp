@@ -228,6 +228,26 @@ TEST(Window, StateBeforeAndAfterOpening) {
     EXPECT_EQ(os_type(), Os::linux);
 }
 
+TEST(Window, DebugOverlayDrawsOverTheFrameAndLeavesTheDrawStateAlone) {
+    test::Harness h;
+    RoomDef r;
+    r.width = 1280;
+    r.height = 720;
+    r.background = c_white;
+    h.add_room(r);
+    ASSERT_TRUE(h.run(1));
+    int app = application_surface();
+    EXPECT_EQ(surface_getpixel(app, 2, 2), 0xFFFFFFFFu);
+    draw_set_colour(c_red);
+    draw_set_alpha(0.5);
+    debug_overlay_set(true);
+    ASSERT_TRUE(h.run(1));
+    std::uint32_t px = surface_getpixel(app, 2, 2);
+    EXPECT_LT(px & 0xFF, 0x80u) << std::hex << px;  // darkened behind the text
+    EXPECT_EQ(draw_get_colour(), c_red);
+    EXPECT_DOUBLE_EQ(draw_get_alpha(), 0.5);
+}
+
 TEST(Window, SpriteCursorIsDrawnAtThePointer) {
     test::Harness h;
     RoomDef r;
