@@ -74,7 +74,7 @@ bool tavelo_event_v(std::span<const plat::Value> args) {
             if (first)
                 e->event_pause = a.num();
             else
-                e->event_noskip = a.num() != 0 ? 1 : 0;
+                e->event_noskip = a.truthy() ? 1 : 0;
             first = false;
         }
     }
@@ -125,7 +125,7 @@ int sys_action_skip() {
 }
 
 void sys_action_skip(double flag) {
-    if (EngineObject* e = sys_engine()) e->action_skip = flag >= 1 ? 1 : 0;
+    if (EngineObject* e = sys_engine()) e->action_skip = flag > 0.5 ? 1 : 0;
 }
 
 int sys_event_skip() {

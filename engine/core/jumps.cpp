@@ -43,10 +43,11 @@ bool set_request(EngineObject& e, const plat::Value& event) {
 
 // The event a request would arrive at, when it can be told now; -1 otherwise.
 int request_target(const EngineObject& e, const plat::Value& event) {
-    if (e.event_count <= 0) return -1;
-    if (event.is_text()) return sys_event_find_label(e, event.text());
-    if (event.as_int() == -1) return -1;
-    return std::clamp(event.as_int(), 0, e.event_count - 1);
+    if (event.is_text()) return e.event_count > 0 ? sys_event_find_label(e, event.text()) : -1;
+    const int id = event.as_int();
+    if (id == -1) return -1;
+    if (e.event_count <= 0) return id <= 0 ? 0 : -1;  // before counting only event 0 is sure
+    return std::clamp(id, 0, e.event_count - 1);
 }
 
 void goto_local(EngineObject& e, const plat::Value& event, const plat::Value* mode) {
