@@ -370,19 +370,16 @@ bool Instance::pointer_over() const {
 
 // ---- Objects ----
 int object_register(std::string name, ObjectFactory make) {
+    // Every registration is a new object: a name given twice never swaps the factory behind
+    // a number someone already holds (object_find answers the latest of that name).
     auto& objs = st().objects;
-    for (size_t i = 0; i < objs.size(); ++i)
-        if (objs[i].name == name) {
-            objs[i].make = std::move(make);
-            return static_cast<int>(i);
-        }
     objs.push_back({std::move(name), std::move(make)});
     return static_cast<int>(objs.size() - 1);
 }
 
 int object_find(std::string_view name) {
     auto& objs = st().objects;
-    for (size_t i = 0; i < objs.size(); ++i)
+    for (size_t i = objs.size(); i-- > 0;)
         if (objs[i].name == name) return static_cast<int>(i);
     return -1;
 }

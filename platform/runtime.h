@@ -101,7 +101,9 @@ private:
 
 // ---- Objects ----
 using ObjectFactory = std::function<std::unique_ptr<Instance>()>;
-int object_register(std::string name, ObjectFactory make);  // answers the object's number
+// Answers the new object's number. Names should be unique; a name given again makes another
+// object, and object_find then answers the latest of that name.
+int object_register(std::string name, ObjectFactory make);
 template <class T>
 struct ObjectOf {
     static inline int index = -1;

@@ -393,3 +393,27 @@ TEST(RuntimeRun, HeadlessRunWritesEveryNthFrameTheLastAndTheScreenshot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two types registered under one name keep their own objects.
+struct SameNameA : plat::Instance {
+    int a = 1;
+};
+struct SameNameB : plat::Instance {
+    double b[8] = {};
+};
+
+TEST(RuntimeObjects, ANameGivenTwiceNeverSwapsTheFactoryOfAnEarlierType) {
+    plat::test::Harness h;
+    int a = plat::test::object<SameNameA>("obj_same_name");
+    int b = plat::test::object<SameNameB>("obj_same_name");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(plat::object_find("obj_same_name"), b) << "the latest of the name";
+    auto* made = plat::instance_create<SameNameA>(0, 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(dynamic_cast<SameNameA*>(static_cast<plat::Instance*>(made)), nullptr);
+    EXPECT_NE(dynamic_cast<SameNameB*>(plat::instance_create(0, 0, b)), nullptr);
+}
+
+}  // namespace

@@ -27,7 +27,8 @@ int object(const std::string& name) {
     return object_register<T>(name);
 }
 
-// Registers T under a name made from its C++ type when not yet registered.
+// Registers T under a name made from its C++ type when not yet registered (types of the same
+// name in different test files get different objects; object_find is not meant for them).
 std::string type_object_name(const char* mangled);
 template <class T>
 int object() {
