@@ -309,9 +309,7 @@ TEST(InputPointer, PointerOverTheInstanceSpriteFollowsScaleAndRotation) {
         ASSERT_TRUE(h.run(1));
         EXPECT_EQ(b->pointer_over(), c.over);
         // Without a draw event of its own, the instance draws its sprite.
-        EXPECT_EQ(surface_getpixel(application_surface(), static_cast<int>(c.px),
-                                   static_cast<int>(c.py)) == 0xFFFFFFFFu,
-                  c.over);
+        EXPECT_EQ(h.pixel(static_cast<int>(c.px), static_cast<int>(c.py)) == 0xFFFFFFFFu, c.over);
     }
 }
 

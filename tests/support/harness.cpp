@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/containers.h"
+#include "platform/draw.h"
 #include "platform/window.h"
 
 namespace plat::test {
@@ -54,6 +55,10 @@ bool Harness::start() {
     started_ = runtime_start(options_);
     EXPECT_TRUE(started_) << "the runtime did not start headless";
     return started_;
+}
+
+std::uint32_t Harness::pixel(int x, int y) const {
+    return surface_getpixel(application_surface(), x, y);
 }
 
 bool Harness::run(int n) {

@@ -11,6 +11,7 @@
 //
 // Objects are C++ types registered once per test program under their name; rooms, instances,
 // start-up hooks, scripted input and containers are gone when the harness is destroyed.
+#include <cstdint>
 #include <initializer_list>
 #include <typeinfo>
 #include <string>
@@ -70,6 +71,9 @@ public:
     // Runs n frames (starting first when needed); answers false when the game ended earlier.
     bool run(int n = 1);
     long long frame() const { return frame_number(); }
+
+    // A pixel of the last frame drawn (the application surface), 0xAABBGGRR; 0 outside it.
+    std::uint32_t pixel(int x, int y) const;
 
     template <class T>
     T* first() const {
