@@ -177,6 +177,7 @@ void enter_room(int index) {
     s.views = r.views;
     // A view 0 left without a size shows the whole room (and says so to whoever reads it).
     View& v0 = s.views[0];
+    if (!r.views_enabled) v0 = View{};  // views off: the whole room, whatever view 0 says
     if (v0.width <= 0 || v0.height <= 0) {
         v0.x = v0.y = 0;
         v0.width = r.width;
