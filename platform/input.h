@@ -8,7 +8,8 @@
 //
 // Tests and headless runs can drive input from a script of timed events: a file given with
 // --input, or lines added with input_script_add. An event scripted for frame N is applied when
-// frame N gathers its input (frames count from 0, the first frame of the run). One event per
+// frame N gathers its input (frames count from 0, the first frame of the run; an event for a
+// frame already past is applied when the next frame gathers its input). One event per
 // line, "#" starts a comment, blank lines are skipped; in a file every line starts with its
 // frame number, for input_script_add the frame is the first argument:
 //
