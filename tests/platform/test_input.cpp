@@ -208,6 +208,11 @@ TEST(Window, StateBeforeAndAfterOpening) {
     EXPECT_EQ(window_width(), 1280);
     EXPECT_EQ(display_width(), 1280) << "headless, the display is the window";
     EXPECT_TRUE(window_fullscreen());
+    EXPECT_EQ(window_x(), 40);
+    EXPECT_EQ(window_y(), 30);
+    window_set_position(-15, 7);  // a shaking window moves past the screen's edge
+    EXPECT_EQ(window_x(), -15);
+    EXPECT_EQ(window_y(), 7);
     window_set_size(800, 600);
     window_set_size(0, 600);  // ignored
     EXPECT_EQ(window_width(), 800);
