@@ -22,6 +22,7 @@ struct WindowState {
     int w = 1280, h = 720;
     int x = 0, y = 0;
     bool position_set = false;
+    bool size_set = false;
     bool fullscreen = false;
     int overlay_w = 0, overlay_h = 0;  // 0: follow the window
     int cursor = cursor::system_default;
@@ -111,6 +112,7 @@ void window_set_size(int w, int h) {
     if (w < 1 || h < 1) return;
     ws().w = w;
     ws().h = h;
+    ws().size_set = true;
     if (ws().win) SDL_SetWindowSize(ws().win, w, h);
 }
 
@@ -197,6 +199,7 @@ void window_opened(SDL_Window* w, bool headless) {
     WindowState& s = ws();
     s.win = w;
     s.headless = headless;
+    if (s.size_set) SDL_SetWindowSize(w, s.w, s.h);
     SDL_GetWindowSize(w, &s.w, &s.h);
     if (s.position_set) SDL_SetWindowPosition(w, s.x, s.y);
     if (s.fullscreen && !headless) SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -221,6 +224,7 @@ void window_reset() {
     s.os_overridden = false;
     s.fullscreen = false;
     s.position_set = false;
+    s.size_set = false;
     s.x = s.y = 0;
     s.w = 1280;
     s.h = 720;

@@ -2,8 +2,8 @@
 // The window, the display (the screen it is on), the overlay size, the pointer cursor and the
 // operating-system type.
 //
-// Before the window opens (and in tests without one) the calls keep their values in memory, so
-// a size set early is the size the window opens with.
+// Before the window opens the calls keep their values in memory, and the window opens with
+// the size, position and fullscreen state set so far (a size set here wins over --size).
 namespace plat {
 
 int window_width();

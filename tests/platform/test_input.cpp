@@ -204,9 +204,11 @@ TEST(Window, StateBeforeAndAfterOpening) {
     test::Harness h;
     window_set_position(40, 30);
     window_set_fullscreen(true);
+    window_set_size(1000, 500);
     ASSERT_TRUE(h.start());
-    EXPECT_EQ(window_width(), 1280);
-    EXPECT_EQ(display_width(), 1280) << "headless, the display is the window";
+    EXPECT_EQ(window_width(), 1000) << "a size set before opening wins over the options";
+    EXPECT_EQ(window_height(), 500);
+    EXPECT_EQ(display_width(), 1000) << "headless, the display is the window";
     EXPECT_TRUE(window_fullscreen());
     EXPECT_EQ(window_x(), 40);
     EXPECT_EQ(window_y(), 30);
