@@ -1,0 +1,12 @@
+// Placeholders until the text-layer renderers exist: each kind's renderer replaces its function
+// here.
+#include "engine/text/renderers.h"
+
+void sys_layer_draw_textbox() {}
+void sys_layer_draw_textbox_legacy() {}
+void sys_layer_draw_text(double) {}
+void sys_layer_draw_text_legacy() {}
+void sys_layer_draw_label() {}
+void sys_layer_draw_label_legacy() {}
+void sys_layer_draw_prompt() {}
+void sys_layer_draw_prompt_legacy() {}
