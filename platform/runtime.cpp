@@ -246,18 +246,21 @@ void run_pass(EventKind kind) {
     }
 }
 
+// Every alarm is counted down first, then the events of those that reached 0 run: an alarm
+// set by an alarm event (of any instance) starts counting in the next frame.
 void run_alarms() {
-    for (int id : snapshot_ids()) {
+    std::vector<std::pair<int, int>> due;  // id, alarm
+    for (auto& p : st().order)
         for (int n = 0; n < alarm_count; ++n) {
-            auto it = st().by_id.find(id);
-            if (it == st().by_id.end()) break;
-            Instance* inst = it->second;
-            int& a = inst->alarm[static_cast<size_t>(n)];
+            int& a = p->alarm[static_cast<size_t>(n)];
             if (a > 0 && --a == 0) {
                 a = -1;
-                dispatch(inst, EventKind::Alarm, n);
+                due.emplace_back(p->id(), n);
             }
         }
+    for (auto [id, n] : due) {
+        auto it = st().by_id.find(id);
+        if (it != st().by_id.end()) dispatch(it->second, EventKind::Alarm, n);
     }
 }
 

@@ -45,6 +45,7 @@ struct Actor : Instance {
     void on_alarm(int n) override {
         alarms_fired.push_back(static_cast<int>(frame_number()) * 100 + n);
         if (n == 1) alarm[1] = 2;  // re-arms itself
+        if (n == 3) alarm[4] = 2;  // arms a later alarm: counts from the next frame
     }
 };
 
@@ -260,13 +261,23 @@ TEST_F(RuntimeTest, AlarmsCountFrames) {
         a.alarm[0] = 3;
         a.alarm[1] = 1;
         a.alarm[2] = 0;  // zero never fires
+        a.alarm[3] = 1;
     };
-    h.room<Actor>();
+    h.room<Actor, Actor>();
+    ASSERT_TRUE(h.start());
+    Actor* a = h.all<Actor>()[0];
+    Actor* b = h.all<Actor>()[1];
+    b->alarm.fill(-1);
+    // a's alarm 3 (fired in frame 0) arms its alarm 4 for 2 frames later: frame 2, not 1.
+    // b's step in frame 1 arms a's alarm 5 for the next frame.
+    b->step_work = [a](Actor&) {
+        if (frame_number() == 1) a->alarm[5] = 1;
+    };
     ASSERT_TRUE(h.run(6));
-    Actor* a = h.first<Actor>();
     // frame * 100 + alarm: alarm 1 fires in frame 0 and re-arms for every second frame.
-    EXPECT_EQ(a->alarms_fired, (std::vector<int>{1, 200, 201, 401}));
+    EXPECT_EQ(a->alarms_fired, (std::vector<int>{1, 3, 200, 201, 204, 205, 401}));
     EXPECT_EQ(a->alarm[0], -1);
+    EXPECT_TRUE(b->alarms_fired.empty());
 }
 
 TEST_F(RuntimeTest, DrawSwitchAndVisibilityAndDepthOrder) {
