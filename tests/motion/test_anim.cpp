@@ -149,11 +149,17 @@ TEST_F(Anim, BobRunsThreeSharesThenRests) {
         const int res = perform(t, r);
         if (res == 1) ++running;
         if (res == 0 && first_zero < 0) first_zero = f;
-        if (first_zero >= 0) EXPECT_EQ(res, 0) << "frame " << f;
+        if (first_zero >= 0) {
+            EXPECT_EQ(res, 0) << "frame " << f;
+        }
         max_rot = std::max(max_rot, cell(t, ent_anim_rot, r));
         min_rot = std::min(min_rot, cell(t, ent_anim_rot, r));
-        if (f == 20) EXPECT_EQ(cell(t, ent_anim_keyframe, r), 0);
-        if (f == 90) EXPECT_EQ(cell(t, ent_anim_keyframe, r), 1);
+        if (f == 20) {
+            EXPECT_EQ(cell(t, ent_anim_keyframe, r), 0);
+        }
+        if (f == 90) {
+            EXPECT_EQ(cell(t, ent_anim_keyframe, r), 1);
+        }
         if (f == 150) {
             EXPECT_EQ(plat::grid_get(t, ent_anim_script, r), plat::Value(motion_return_to_rest));
             EXPECT_NEAR(cell(t, ent_anim_duration, r), 1, 1e-12);  // one keyframe's share
