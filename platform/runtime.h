@@ -17,9 +17,10 @@
 // is drawn in this one; one changed into another object gets the rest of the frame as the new
 // object (the passes it already had are not repeated).
 //
-// Alarms count frames: a positive alarm is lowered by one at the start of every frame and its
-// event runs in the frame it reaches 0 (alarm[n] = 1 fires in the next frame); the event sees
-// alarm[n] at -1 and may set it again. 0 and negative alarms never fire.
+// Alarms count frames: at the start of every frame each positive alarm of every instance is
+// lowered by one, then the events of those that reached 0 run (alarm[n] = k set in frame f fires
+// in frame f + k, also when an alarm event set it); the event sees alarm[n] at -1 and may set
+// it again. 0 and negative alarms never fire.
 //
 // Leaving a room (go to, restart, game restart, game end) first runs every instance's room-end
 // event, then removes the instances without their destroy events.
