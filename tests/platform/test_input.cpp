@@ -149,6 +149,9 @@ TEST(InputPointer, RoomCoordinatesGoThroughView0) {
         EXPECT_GT(view(0).width, 0) << "view 0 always tells the region it shows";
         EXPECT_DOUBLE_EQ(pointer_x(), c.room_x);
         EXPECT_DOUBLE_EQ(pointer_y(), c.room_y);
+        auto [wx, wy] = h.window_point(c.room_x, c.room_y);
+        EXPECT_NEAR(wx, 640, 1e-9) << "the harness maps room points back to the window";
+        EXPECT_NEAR(wy, 360, 1e-9);
         EXPECT_DOUBLE_EQ(pointer_overlay_x(), 640) << "the overlay follows the window size";
         overlay_set_size(1920, 1080);
         EXPECT_DOUBLE_EQ(pointer_overlay_x(), 960);

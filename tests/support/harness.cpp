@@ -57,6 +57,24 @@ bool Harness::start() {
     return started_;
 }
 
+std::pair<double, double> Harness::window_point(double room_x, double room_y) const {
+    const View& v = view(0);
+    double aw = surface_get_width(application_surface());
+    double ah = surface_get_height(application_surface());
+    if (aw <= 0 || ah <= 0) {
+        aw = v.port_x + v.port_width;
+        ah = v.port_y + v.port_height;
+    }
+    double sx = (room_x - v.x) * v.port_width / v.width + v.port_x;
+    double sy = (room_y - v.y) * v.port_height / v.height + v.port_y;
+    return {sx * window_width() / aw, sy * window_height() / ah};
+}
+
+Harness& Harness::click_room(long long frame, double room_x, double room_y) {
+    auto [wx, wy] = window_point(room_x, room_y);
+    return input(frame, "click " + std::to_string(wx) + " " + std::to_string(wy));
+}
+
 std::uint32_t Harness::pixel(int x, int y) const {
     return surface_getpixel(application_surface(), x, y);
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <typeinfo>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ public:
     Harness& input(long long frame, const std::string& line);
     // The same for the next frame to run.
     Harness& input_next(const std::string& line);
+    // Window coordinates of a room point, through view 0 of the current room (start first).
+    std::pair<double, double> window_point(double room_x, double room_y) const;
+    // A click (press, and release on the next frame) at a room point, e.g. on an instance.
+    Harness& click_room(long long frame, double room_x, double room_y);
 
     // Opens the headless runtime; fails the test (and answers false) when it cannot.
     bool start();
