@@ -123,4 +123,11 @@ void sys_debug_draw(double view_x, double view_y) {
     plat::draw_set_colour(colour_white);
     const int default_font = plat::font_find("fnt_default");
     if (plat::font_exists(default_font)) plat::draw_set_font(default_font);
+
+    if (sys_debug_console_bar) {
+        if (plat::font_exists(font)) plat::draw_set_font(font);
+        sys_debug_console_bar(view_x, view_y + global.display_height - 3 * fs,
+                              global.display_width, 3 * fs);
+        if (plat::font_exists(default_font)) plat::draw_set_font(default_font);
+    }
 }

@@ -4,6 +4,11 @@
 // the engine's one rule (integers without a decimal point, others with up to two decimals).
 #include <string>
 
+// The console bar, drawn last in the overlay by the debug console when it has set this hook:
+// the bar's left, top, width and height in room coordinates (the console font is set, the
+// bar is black with green text).
+inline void (*sys_debug_console_bar)(double x, double y, double width, double height) = nullptr;
+
 // Draws the overlay of the running engine object at the view offset, in the console font.
 void sys_debug_draw(double view_x, double view_y);
 // The statistics blocks as drawn ("\n" breaks lines); empty while debug_stats is off.

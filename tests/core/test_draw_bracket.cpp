@@ -14,6 +14,7 @@
 #include "engine/motion/anim.h"
 #include "engine/motion/keyframes/animations.h"
 #include "platform/draw.h"
+#include "platform/font.h"
 #include "platform/window.h"
 #include "tests/support/harness.h"
 
@@ -265,6 +266,23 @@ TEST_F(DrawBracket, OverlayGizmoIsDrawnOnlyInDebugMode) {
     EXPECT_GT((p >> 8) & 0xFF, 0x80u);   // green
     EXPECT_LT((p >> 16) & 0xFF, 0x40u);  // little blue: yellow
     plat::surface_free(surf);
+}
+
+TEST_F(DrawBracket, ConsoleBarSitsAtTheBottomOfTheDisplayInDebugMode) {
+    static std::vector<double> bar;
+    bar.clear();
+    sys_debug_console_bar = [](double x, double y, double w, double hh) { bar = {x, y, w, hh}; };
+    h.run(1);
+    EXPECT_TRUE(bar.empty());
+    global.debug_visible = 1;
+    h.run(1);
+    sys_debug_console_bar = nullptr;
+    const double fs = plat::font_exists(e->fnt_console) ? plat::font_get_size(e->fnt_console) : 0;
+    ASSERT_EQ(bar.size(), 4u);
+    EXPECT_EQ(bar[0], 0);
+    EXPECT_EQ(bar[1], global.display_height - 3 * fs);
+    EXPECT_EQ(bar[2], global.display_width);
+    EXPECT_EQ(bar[3], 3 * fs);
 }
 
 }  // namespace
