@@ -179,8 +179,13 @@ int sys_anim_perform(plat::Handle table, int row) {
     const double targets[4] = {e->anim_col1, e->anim_col2, e->anim_col3, e->anim_col4};
     const int cur = current_col_column(k);
     for (int i = 0; i < 4; ++i) {
-        const int from = static_cast<int>(r.num(ent_anim_start_col1 + i));
-        r.set(cur + i, plat::merge_colour(from, static_cast<int>(targets[i]), camount));
+        // The ends are written as they are, so a base colour comes back exactly (a stored -1,
+        // which draws white, stays -1).
+        const double from = r.num(ent_anim_start_col1 + i);
+        if (camount >= 1) r.set(cur + i, targets[i]);
+        else if (camount <= 0) r.set(cur + i, from);
+        else r.set(cur + i, plat::merge_colour(static_cast<int>(from), static_cast<int>(targets[i]),
+                                               camount));
     }
     return result;
 }

@@ -114,7 +114,9 @@ TEST_F(DrawBracket, DispatchOrderPerRenderLevel) {
     LayerRenderers& r = sys_layer_renderers();
     auto rec = [&](std::string name) { return [&calls, name] { calls.push_back(name); }; };
     auto rec1 = [&](std::string name) {
-        return [&calls, name](double a) { calls.push_back(name + "(" + plat::number_to_text(a) + ")"); };
+        return [&calls, name](double a) {
+            calls.push_back(name + "(" + plat::number_to_text(a) + ")");
+        };
     };
     r.scene = rec1("scene");
     r.scene_legacy = rec1("scene_legacy");
@@ -245,7 +247,8 @@ TEST_F(DrawBracket, DebugTextsWriteNumbersByOneRule) {
 }
 
 TEST_F(DrawBracket, OverlayGizmoIsDrawnOnlyInDebugMode) {
-    const int w = static_cast<int>(global.display_width), hh = static_cast<int>(global.display_height);
+    const int w = static_cast<int>(global.display_width);
+    const int hh = static_cast<int>(global.display_height);
     const int surf = plat::surface_create(w, hh);
     auto draw_once = [&] {
         plat::surface_set_target(surf);

@@ -277,6 +277,7 @@ TEST_F(Anim, UnknownScriptChangesNothing) {
 TEST_F(Anim, AlarmOnASpriteEndsOnExactlyTheBaseColours) {
     const plat::Handle t = e->ds_scene;
     const int r = add_row(t);
+    plat::grid_set(t, ent_col4, r, -1);  // stored as given, drawn white
     start(t, r, anim_alarm, 1.6, 0);
     bool tinted = false;
     int f = 0;
@@ -284,8 +285,9 @@ TEST_F(Anim, AlarmOnASpriteEndsOnExactlyTheBaseColours) {
         tinted = tinted || cell(t, ent_col2, r) != grey;
     EXPECT_TRUE(tinted);
     for (int c = 0; c < 4; ++c) {
-        EXPECT_EQ(cell(t, ent_col1 + c, r), grey);
-        EXPECT_EQ(cell(t, ent_anim_base_col1 + c, r), grey);
+        const double base = c == 3 ? -1 : grey;
+        EXPECT_EQ(cell(t, ent_col1 + c, r), base);
+        EXPECT_EQ(cell(t, ent_anim_base_col1 + c, r), base);
     }
 }
 
