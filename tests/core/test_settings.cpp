@@ -175,6 +175,14 @@ TEST_F(Settings, VolumeRampsTheRowsOfItsKinds) {
     EXPECT_NEAR(plat::audio_get_gain(sound), 0.7, 1e-6);
     as_engine([] { tavelo_set_vol_sound(0.25, 0); });
     EXPECT_NEAR(plat::audio_get_gain(sound), 0.2, 1e-6);
+    // A ramp reaches its gain over the given seconds.
+    as_engine([] { tavelo_set_vol_music(1, 2); });
+    h.run(60);
+    const double mid = plat::audio_get_gain(music);
+    EXPECT_GT(mid, 0.45);
+    EXPECT_LT(mid, 0.75);
+    h.run(70);
+    EXPECT_NEAR(plat::audio_get_gain(music), 0.8, 1e-6);
     plat::audio_stop_all();
 }
 
