@@ -17,8 +17,9 @@ const Value& undefined_value() {
     return v;
 }
 
-// One registry per kind: slot i holds handle i. A destroyed slot stays empty for the rest of
-// the run, so handles are never handed out twice. Items live behind unique_ptr so that a
+// One registry per kind: slot i holds handle i. Slot 0 is never filled, so a cell or variable
+// left at its default 0 never names a live container. A destroyed slot stays empty for the
+// rest of the run, so handles are never handed out twice. Items live behind unique_ptr so that a
 // reference into one stays valid while others are created.
 template <class T>
 class Registry {
@@ -45,7 +46,7 @@ public:
     int live() const { return live_; }
 
 private:
-    std::vector<std::unique_ptr<T>> slots_;
+    std::vector<std::unique_ptr<T>> slots_ = std::vector<std::unique_ptr<T>>(1);
     int live_ = 0;
 };
 

@@ -1,9 +1,10 @@
 #pragma once
 // Two-dimensional tables, string-keyed maps, lists and queues, held by number handles.
 //
-// Handles are numbered per kind from 0 upward and never reused within a run: once a handle has
-// been destroyed, `*_exists` answers false for it for the rest of the run, so a stale handle
-// kept in a cell cannot name somebody else's container. Every call on a handle that does not
+// Handles are numbered per kind from 1 upward, so 0 (the default of a new cell) never names a
+// container, and are never reused within a run: once a handle has been destroyed, `*_exists`
+// answers false for it for the rest of the run, so a stale handle kept in a cell cannot name
+// somebody else's container. Every call on a handle that does not
 // exist is harmless: reads answer undefined (or 0 / empty), writes do nothing.
 #include <cstdint>
 #include <optional>
