@@ -153,7 +153,9 @@ int sys_deform_perform(plat::Handle table, int row) {
     if (!returning) {
         count = sys_keyframe_run(e, script, static_cast<int>(r.num(ent_def_keyframe)));
         share /= count;
-        // A script may resize the arrays it was given; the mesh keeps the size of its pass.
+        // The mesh keeps the size of the deform() pass, whatever a keyframe block changed.
+        e->def_width = w;
+        e->def_height = h;
         e->def_xpoint.resize(w);
         e->def_ypoint.resize(w);
         for (int x = 0; x < w; ++x) {
@@ -203,7 +205,8 @@ void sys_deform_draw(plat::Handle table, int row, plat::Texture texture, double 
                      double tex_height, double x, double y, double xscale, double yscale,
                      double rot, double alpha) {
     EngineObject* e = sys_engine();
-    if (!e) return;
+    // A working surface lost by the platform draws nothing (the renderer makes it again).
+    if (!e || !plat::texture_exists(texture)) return;
     const Row r{table, row};
     const plat::Handle points =
         row_valid(table, row) ? points_of(r) : plat::no_handle;

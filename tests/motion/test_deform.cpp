@@ -417,6 +417,16 @@ TEST_F(DeformDraw, OneTriangleListAtTheGivenAlpha) {
     const std::uint32_t p = plat::surface_getpixel(dst, 15, 15);
     EXPECT_NEAR(p & 0xFF, 128, 3);  // red at half alpha, premultiplied
     EXPECT_NEAR(p >> 24, 128, 3);
+
+    // A working surface the platform lost has no texture: nothing is drawn, not a blank mesh.
+    const int lost = plat::surface_create(40, 40);
+    const plat::Texture tex = plat::surface_get_texture(lost);
+    plat::surface_free(lost);
+    plat::surface_set_target(dst);
+    plat::draw_clear_alpha(plat::c_black, 0);
+    plat::with_instance(e, [&] { sys_deform_draw(t, r, tex, 40, 40, 10, 10, 1, 1, 0, 1); });
+    plat::surface_reset_target();
+    EXPECT_EQ(colour_at(15, 15), 3);
 }
 
 }  // namespace
