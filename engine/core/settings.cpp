@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine_object.h"
+#include "engine/core/events.h"
 #include "engine/core/geometry.h"
 #include "engine/core/log_queue.h"
 #include "engine/core/queries.h"
@@ -22,12 +23,12 @@ int language_of(double type) {
     return -1;
 }
 
-void restyle(EngineObject* e, plat::Handle table, int row, int halign, bool is_text) {
+void restyle(plat::Handle table, int row, int halign, bool is_text) {
     auto cell = [&](int col) -> const plat::Value& { return plat::grid_get(table, col, row); };
     if (cell(text_halign) == plat::Value(halign)) return;
     plat::grid_set(table, text_halign, row, halign);
     plat::grid_set(table, text_redraw_count, row, cell(text_char_index));
-    if (!is_text || e->event_skip >= 0) return;
+    if (!is_text || sys_event_skip()) return;
     sys_queue_enqueue("log", tavelo_log_get_index(-1) + 1, value_none, cell(ent_name),
                       cell(text_font), cell(ent_col1), cell(ent_col2), cell(ent_col3),
                       cell(ent_col4), cell(text_shadow), cell(text_outline), halign);
@@ -81,13 +82,13 @@ void tavelo_set_halign(const plat::Value& id, double type, double halign) {
         if (!e) return;
         const plat::Handle t = labels ? e->ds_label : e->ds_text;
         const int n = sys_table_rows(t);
-        for (int r = 0; r < n; ++r) restyle(e, t, r, align, !labels);
+        for (int r = 0; r < n; ++r) restyle(t, r, align, !labels);
         return;
     }
     if (!e) return;
     const plat::Value row = tavelo_get_index(id, labels ? tavelo_type_label : tavelo_type_text);
     if (row.is_undefined()) return;
-    restyle(e, labels ? e->ds_label : e->ds_text, row.as_int(), align, !labels);
+    restyle(labels ? e->ds_label : e->ds_text, row.as_int(), align, !labels);
 }
 
 void tavelo_set_lineheight(double factor) { global.text_lineheight = factor; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/events.h"
 #include "engine/motion/ease.h"
 #include "engine/motion/keyframe.h"
 #include "platform/draw.h"
@@ -48,6 +49,24 @@ void starts_from_current(const Row& r, AnimKind k) {
     }
 }
 
+// Sets up a run as every run goes: outputs at rest (the row's base colours; white for texts and
+// labels), inputs from the row. A counting pass needs the inputs too, since code outside the
+// blocks (a loop that declares a keyframe per so many pixels) may read them.
+void prepare_run(EngineObject* e, const Row& r, AnimKind k) {
+    if (k == AnimKind::text)
+        sys_keyframe_rest_anim(e, colour_white, colour_white, colour_white, colour_white);
+    else
+        sys_keyframe_rest_anim(e, r.num(ent_anim_base_col1), r.num(ent_anim_base_col2),
+                               r.num(ent_anim_base_col3), r.num(ent_anim_base_col4));
+    sys_keyframe_inputs_row(e, r.table, r.row);
+}
+
+// The number of keyframes the script declares for this row.
+int count_keyframes(EngineObject* e, const Row& r, AnimKind k, const plat::Value& script) {
+    prepare_run(e, r, k);
+    return sys_keyframe_count(e, script);
+}
+
 KeyframeStep step_of(const Row& r, int count) {
     KeyframeStep s;
     s.index = static_cast<int>(r.num(ent_anim_keyframe));
@@ -66,7 +85,7 @@ void sys_anim_init(plat::Handle table, int row, const plat::Value& script, doubl
     EngineObject* e = sys_engine();
     if (!e || !row_valid(table, row)) return;
     const bool looping = loop > 0.5;
-    if (!looping && e->event_skip >= 0) return;  // one-shots are left out of skipped events
+    if (!looping && sys_event_skip()) return;  // one-shots are left out of skipped events
     if (!sys_keyframe_is_script(script)) return;
 
     const Row r{table, row};
@@ -115,7 +134,7 @@ void sys_anim_init(plat::Handle table, int row, const plat::Value& script, doubl
     r.set(ent_anim_rot, 0);
     r.set(ent_anim_alpha, 1);
     r.set(ent_anim_timer, 0);
-    if (reverse > 0.5) r.set(ent_anim_keyframe, sys_keyframe_count(e, script) - 1);
+    if (reverse > 0.5) r.set(ent_anim_keyframe, count_keyframes(e, r, k, script) - 1);
 }
 
 int sys_anim_perform(plat::Handle table, int row) {
@@ -127,13 +146,7 @@ int sys_anim_perform(plat::Handle table, int row) {
     if (!returning && !sys_keyframe_is_script(script)) return 0;
 
     const AnimKind k = kind_of(e, table);
-    if (k == AnimKind::text)
-        sys_keyframe_rest_anim(e, colour_white, colour_white, colour_white, colour_white);
-    else
-        sys_keyframe_rest_anim(e, r.num(ent_anim_base_col1), r.num(ent_anim_base_col2),
-                               r.num(ent_anim_base_col3), r.num(ent_anim_base_col4));
-    sys_keyframe_inputs_row(e, table, row);
-
+    prepare_run(e, r, k);
     int count = 1;
     double share = r.num(ent_anim_duration);
     if (!returning) {
@@ -196,12 +209,13 @@ void sys_anim_term(plat::Handle table, int row) {
     const Row r{table, row};
     const plat::Value script = r.get(ent_anim_script);
     if (!sys_keyframe_is_script(script)) return;
-    const int count = sys_keyframe_count(e, script);
+    const AnimKind k = kind_of(e, table);
+    const int count = count_keyframes(e, r, k, script);
     const double share = r.num(ent_anim_duration) / count;
     r.set(ent_anim_keyframe, 0);
     r.set(ent_anim_duration, share);
-    r.set(ent_anim_timer, e->event_skip >= 0 ? share : 0);
+    r.set(ent_anim_timer, sys_event_skip() ? share : 0);
     r.set(ent_anim_loop, 0);
-    starts_from_current(r, kind_of(e, table));
+    starts_from_current(r, k);
     r.set(ent_anim_script, motion_return_to_rest);
 }

@@ -258,6 +258,31 @@ TEST_F(Anim, RestartWhileRunningContinuesWithoutAJump) {
     EXPECT_NEAR(cell(t, ent_anim_xscale, r), xs + (0.75 - xs) * dt, 1e-9);
 }
 
+// A custom script that declares one keyframe per 500 px of the entity's width.
+plat::Value anim_per_width(plat::ScriptArgs) {
+    EngineObject* e = sys_engine();
+    for (double x = 0; x < e->input_width; x += 500)
+        if (keyframe()) e->anim_x = x;
+    return {};
+}
+
+TEST_F(Anim, StopAndReverseCountTheKeyframesOfTheirOwnRow) {
+    // Another row (4 keyframes) ran last, so the scratch inputs hold its size; the counting
+    // passes of a stop and of a reverse start must see this row's 1000 px (2 keyframes).
+    const plat::Handle t = e->ds_scene;
+    const int narrow = add_row(t), wide = add_row(t);
+    plat::grid_set(t, ent_width, wide, 2000);
+    start(t, wide, anim_per_width, 4, 1);
+    start(t, narrow, anim_per_width, 2, 1);
+    perform(t, narrow);
+    perform(t, wide);
+    stop(t, narrow);
+    EXPECT_NEAR(cell(t, ent_anim_duration, narrow), 1, 1e-12);  // one share of two
+    perform(t, wide);
+    start(t, narrow, anim_per_width, 2, 0, 1);
+    EXPECT_EQ(cell(t, ent_anim_keyframe, narrow), 1);  // the last of two
+}
+
 TEST_F(Anim, DurationZeroIsTheShortestRun) {
     const plat::Handle t = e->ds_scene;
     const int r = add_row(t);
