@@ -140,7 +140,8 @@ int sys_deform_perform(plat::Handle table, int row) {
         e->def_height = clamp_points(e->def_height);
     }
     const int w = e->def_width, h = e->def_height;
-    if (plat::grid_height(points) != w * h) plat::grid_resize(points, width_point_grid, w * h);
+    if (plat::grid_height(points) != w * h || plat::grid_width(points) != width_point_grid)
+        plat::grid_resize(points, width_point_grid, w * h);
     plat::grid_set(points, point_mesh_width, 0, w);
 
     e->def_xpoint.assign(w, std::vector<double>(h, 0.0));
