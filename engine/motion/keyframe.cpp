@@ -21,6 +21,7 @@ bool sys_keyframe_is_script(const plat::Value& script) {
 }
 
 int sys_keyframe_run(EngineObject* e, const plat::Value& script, int pass) {
+    e->keyframe_count = 0;
     e->keyframe_id = -1;
     e->keyframe_current = pass;
     if (sys_keyframe_is_script(script)) plat::script_call(script);
