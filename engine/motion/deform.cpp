@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine_object.h"
+#include "engine/core/events.h"
 #include "engine/core/geometry.h"
 #include "engine/motion/ease.h"
 #include "engine/motion/keyframe.h"
@@ -66,6 +67,13 @@ void free_work_surface(const Row& r) {
     r.set(ent_def_surf, -1);
 }
 
+// The number of keyframes the script declares for this row (code outside the blocks may read
+// the inputs).
+int count_keyframes(EngineObject* e, const Row& r, const plat::Value& script) {
+    sys_keyframe_inputs_row(e, r.table, r.row);
+    return sys_keyframe_count(e, script);
+}
+
 KeyframeStep step_of(const Row& r, int count, double share, bool returning) {
     KeyframeStep s;
     s.index = static_cast<int>(r.num(ent_def_keyframe));
@@ -99,7 +107,7 @@ void sys_deform_init(plat::Handle table, int row, const plat::Value& script, dou
     EngineObject* e = sys_engine();
     if (!e || !row_valid(table, row)) return;
     const bool looping = loop > 0.5;
-    if (!looping && e->event_skip >= 0) return;  // one-shots are left out of skipped events
+    if (!looping && sys_event_skip()) return;  // one-shots are left out of skipped events
     if (!sys_keyframe_is_script(script)) return;
 
     const Row r{table, row};
@@ -114,7 +122,7 @@ void sys_deform_init(plat::Handle table, int row, const plat::Value& script, dou
     r.set(ent_def_reverse, reverse > 0.5 ? 1 : 0);
     r.set(ent_def_ease, ease);
     r.set(ent_def_timer, 0);
-    if (reverse > 0.5) r.set(ent_def_keyframe, sys_keyframe_count(e, script) - 1);
+    if (reverse > 0.5) r.set(ent_def_keyframe, count_keyframes(e, r, script) - 1);
 }
 
 int sys_deform_perform(plat::Handle table, int row) {
@@ -258,11 +266,11 @@ void sys_deform_term(plat::Handle table, int row) {
     const Row r{table, row};
     const plat::Value script = r.get(ent_def_script);
     if (!sys_keyframe_is_script(script)) return;
-    const int count = sys_keyframe_count(e, script);
+    const int count = count_keyframes(e, r, script);
     const double share = r.num(ent_def_duration) / count;
     r.set(ent_def_keyframe, 0);
     r.set(ent_def_duration, share);
-    r.set(ent_def_timer, e->event_skip >= 0 ? share : 0);
+    r.set(ent_def_timer, sys_event_skip() ? share : 0);
     r.set(ent_def_loop, 0);
     plat::Handle points = points_of(r);
     if (points == plat::no_handle) points = make_points(r);

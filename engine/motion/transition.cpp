@@ -90,7 +90,8 @@ void sys_trans_init(plat::Handle table, int row, const plat::Value& script, doub
     if (!sys_keyframe_is_script(script)) return;
 
     if (leaving) {
-        r.set(ent_trans_keyframe, sys_keyframe_count(e, script) - 1);
+        // Counted with the row's own inputs: code outside the blocks may read them.
+        r.set(ent_trans_keyframe, run(e, r, script, keyframe_count_pass) - 1);
         return;
     }
     // Entering starts from the outside state.

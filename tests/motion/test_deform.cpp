@@ -22,6 +22,14 @@ struct DeformStory : EngineObject {
 constexpr double dt = 1.0 / 60.0;
 constexpr double W = 1000, H = 500;  // the rows' image size
 
+// One keyframe per 250 pixels of width, each pulling point (0, 0) right.
+plat::Value def_per_width(plat::ScriptArgs) {
+    EngineObject* e = sys_engine();
+    for (int i = 0; i * 250 < e->input_width; ++i)
+        if (keyframe()) e->def_xpoint[0][0] = 10.0 * (i + 1);
+    return {};
+}
+
 class Deform : public testing::Test {
 protected:
     void SetUp() override {
@@ -244,10 +252,15 @@ TEST_F(Deform, PauseSkipAndReverse) {
     EXPECT_EQ(perform(t, r), 0);
     EXPECT_EQ(cell(t, ent_def_points, r), -1);
 
-    // Reverse starts at the last keyframe; an unknown script changes nothing.
+    // Reverse starts at the last keyframe, counted with the row's own inputs (not the ones a
+    // run on another row left); so does a stop's share. An unknown script changes nothing.
     const int back = add_row(t);
-    start(t, back, def_breathe, 2, 0, 1);
-    EXPECT_EQ(cell(t, ent_def_keyframe, back), 1);
+    e->input_width = 0;
+    start(t, back, def_per_width, 2, 1, 1);
+    EXPECT_EQ(cell(t, ent_def_keyframe, back), 3);
+    e->input_width = 0;
+    stop(t, back);
+    EXPECT_EQ(cell(t, ent_def_duration, back), 0.5);
     const int none = add_row(t);
     plat::with_instance(e, [&] { sys_deform_init(t, none, value_none, 2, 1, 0, 0); });
     EXPECT_EQ(plat::grid_get(t, ent_def_script, none), plat::Value(motion_idle));

@@ -26,6 +26,14 @@ plat::Value trans_steps(plat::ScriptArgs) {
     return {};
 }
 
+// One keyframe per 100 pixels of width.
+plat::Value trans_per_width(plat::ScriptArgs) {
+    EngineObject* e = sys_engine();
+    for (int i = 0; i * 100 < e->input_width; ++i)
+        if (keyframe()) e->trans_x = 10.0 * (i + 1);
+    return {};
+}
+
 // The ten values of the block, in column order.
 struct Block {
     double left, top, width, height, x, y, xscale, yscale, rot, alpha;
@@ -220,6 +228,15 @@ TEST_F(Trans, WithoutAScriptTheFirstPerformEndsAtRest) {
         expect_block(block(r), rest, 0, "end " + none.to_text());
         expect_ended(r);
     }
+}
+
+TEST_F(Trans, LeavingCountsTheKeyframesOfItsOwnRow) {
+    const int r = add_row(300, 50);
+    e->input_width = 100;  // left by a run on another row
+    init(r, trans_per_width, 3, 1);
+    EXPECT_EQ(cell(r, ent_trans_keyframe), 2);
+    ASSERT_EQ(frame(r), 1);
+    EXPECT_NEAR(cell(r, ent_trans_x), 30 * dt, 1e-9);  // from rest toward the last keyframe
 }
 
 TEST_F(Trans, DurationZeroLastsAFrameOrTwo) {
