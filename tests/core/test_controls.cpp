@@ -92,6 +92,11 @@ TEST_F(Controls, ContinueIsRefused) {
     const Case cases[] = {
         {"console open", [](LineStory*) { global.cmd_visible = 1; }},
         {"engine paused", [](LineStory*) { global.tavelo_pause = 1; }},
+        {"engine paused, text layer hidden",
+         [](LineStory*) {
+             global.tavelo_pause = 1;
+             global.text_visible = 0;
+         }},
         {"auto mode", [](LineStory*) { global.text_auto = 1; }},
         {"no-skip event", [](LineStory* s) { s->event_noskip = 1; }},
         {"pointer on a link", [](LineStory* s) { s->mouse_hover = 1; }},
@@ -103,9 +108,11 @@ TEST_F(Controls, ContinueIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.set(e);
+        const int visible = global.text_visible;
         as_engine([] { tavelo_continue(); });
         EXPECT_EQ(e->action_skip, 0);
         EXPECT_EQ(e->text_continue, 0);
+        EXPECT_EQ(global.text_visible, visible);  // a refused continue does not show the text
         TearDown();
         e->event_noskip = 0;
         e->mouse_hover = 0;
