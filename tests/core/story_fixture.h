@@ -4,6 +4,7 @@
 // harness with a fixed 0.25 s frame so that timers count in exact steps.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,14 @@
 #include "tests/support/harness.h"
 
 namespace story {
+
+// SDL turns SIGTERM and SIGINT into a quit request that only a frame loop polling its events
+// sees, so a test program stuck anywhere else would outlive `timeout` and the CI's stop. Tests
+// keep the default signals (set before the first harness starts SDL).
+inline const bool default_signals = [] {
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
+    return true;
+}();
 
 // What the actions did, as "<step>:<what>" lines.
 inline std::vector<std::string> trace;

@@ -44,6 +44,14 @@ TEST_F(StoryTest, ConsoleFontFollowsTheDisplaySize) {
     const std::string face = plat::font_system_path("mono");
     const int small = plat::font_add(face, 12, global.console_font_small);
     const int large = plat::font_add(face, 24, global.console_font_large);
+    // Fonts outlive the harness: the next test (or repeat) must not find these by name first.
+    struct Remove {
+        int a, b;
+        ~Remove() {
+            plat::font_delete(a);
+            plat::font_delete(b);
+        }
+    } remove{small, large};
     ASSERT_GT(small, 0);
     ASSERT_GT(large, 0);
     for (auto [w, hgt, font] : {std::tuple{2500, 100, large}, std::tuple{100, 1400, large},
