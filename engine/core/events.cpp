@@ -140,7 +140,7 @@ void sys_event_skip(double target) {
         e->event_skip = -1;
         e->event_skip_perform = jump_replay;
     } else {
-        e->event_skip = static_cast<int>(target);
+        e->event_skip = plat::Value(target).as_int();
     }
 }
 
@@ -260,10 +260,12 @@ std::string tavelo_event_get_label(double index) {
     EngineObject* e = sys_engine();
     if (!e) return "";
     const int n = static_cast<int>(e->event_label.size());
-    int i = static_cast<int>(index);
-    if (!(index >= 0 && index <= e->event_count - 1)) {
-        i = e->event_count > 0 ? std::clamp(e->event_current, 0, e->event_count - 1) : 0;
-    }
+    // The index is tested before it is turned into a whole number (a huge one does not fit).
+    int i = 0;
+    if (index >= 0 && index <= e->event_count - 1)
+        i = static_cast<int>(index);
+    else if (e->event_count > 0)
+        i = std::clamp(e->event_current, 0, e->event_count - 1);
     return (i >= 0 && i < n) ? e->event_label[i] : "";
 }
 

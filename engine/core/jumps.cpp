@@ -144,7 +144,7 @@ void tavelo_room_goto(int room) {
 }
 
 int sys_read_skip() { return global.read_skip; }
-void sys_read_skip(double v) { global.read_skip = static_cast<int>(v); }
+void sys_read_skip(double v) { global.read_skip = plat::Value(v).as_int(); }
 
 std::string sys_read_key(const EngineObject& e, int event) {
     return e.object_name() + "_" + std::to_string(event);

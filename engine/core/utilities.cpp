@@ -35,7 +35,7 @@ int make_color_hex_to_rgb(const plat::Value& text) {
 std::string make_color_rgb_to_hex(const plat::Value& colour) {
     if (!colour.is_number()) return "#FFFFFF";
     static const char* digits = "0123456789ABCDEF";
-    const long long c = static_cast<long long>(colour.num());
+    const long long c = colour.as_int();
     const int bytes[3] = {static_cast<int>(c & 255), static_cast<int>((c >> 8) & 255),
                           static_cast<int>((c >> 16) & 255)};
     std::string out = "#";

@@ -179,7 +179,7 @@ int tavelo_log_get_index(double position) {
     if (!plat::grid_exists(global.ds_log)) return -1;
     const int n = plat::grid_height(global.ds_log);
     if (n < 1) return -1;
-    const int row = position < 0 ? n - 1 : std::min(static_cast<int>(position), n - 1);
+    const int row = position < 0 ? n - 1 : std::min(plat::Value(position).as_int(), n - 1);
     return plat::grid_get(global.ds_log, entry_key, row).as_int();
 }
 

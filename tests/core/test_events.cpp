@@ -82,6 +82,7 @@ TEST_F(StoryTest, GuardArgumentsLabelPauseAndLastNumberWins) {
         EXPECT_EQ(tavelo_event_get_label(), "x");
         EXPECT_EQ(tavelo_event_get_label(1), "y");
         EXPECT_EQ(tavelo_event_get_label(7), "x");  // out of range: the current event's
+        EXPECT_EQ(tavelo_event_get_label(1e20), "x");  // too large for a whole number
     });
 }
 

@@ -100,6 +100,7 @@ TEST(HexColours, ColourToText) {
     EXPECT_EQ(make_color_rgb_to_hex(16711680), "#0000FF");
     EXPECT_EQ(make_color_rgb_to_hex(make_color_hex_to_rgb("#a1b2c3")), "#A1B2C3");
     EXPECT_EQ(make_color_rgb_to_hex("red"), "#FFFFFF");
+    EXPECT_EQ(make_color_rgb_to_hex(1e20), "#FFFFFF");  // held to the largest whole number
 }
 
 TEST(ValueUtilities, ParityAndArrays) {

@@ -106,6 +106,7 @@ TEST_F(StoryTest, BacklogLimitDropsTheOldestAndKeysKeepGrowing) {
     EXPECT_EQ(tavelo_log_count(), 3);
     EXPECT_EQ(tavelo_log_get_index(0), 2);
     EXPECT_EQ(tavelo_log_get_index(7), 4);  // past the end: the newest
+    EXPECT_EQ(tavelo_log_get_index(1e20), 4);
     EXPECT_EQ(tavelo_log_get_index(-3), 4);
 }
 
