@@ -9,6 +9,7 @@
 #include "engine/core/utilities.h"
 #include "engine/motion/ease.h"
 #include "engine/motion/keyframe.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -210,4 +211,17 @@ void tavelo_effect_stop(const plat::Value& id) {
         if (found.is_number()) sys_effect_term(found.as_int());
     }
     sys_action_term();
+}
+
+void sys_effect_clear() {
+    EngineObject* e = sys_engine();
+    if (!e || !plat::grid_exists(e->ds_effect)) return;
+    const int rows = plat::grid_height(e->ds_effect);
+    for (int r = 0; r < rows; ++r) {
+        const plat::Value& v = plat::grid_get(e->ds_effect, ent_ef_vars, r);
+        if (v.is_number() && plat::grid_exists(v.as_int())) plat::grid_destroy(v.as_int());
+    }
+    plat::grid_destroy(e->ds_effect);
+    e->ds_effect = -1;
+    if (rows > 0) plat::gamepad_set_vibration(0, 0, 0);
 }

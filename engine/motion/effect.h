@@ -52,6 +52,10 @@ void sys_effect_init(int row, const plat::Value& script, double duration, double
 // below moves up into its place).
 int sys_effect_perform(int row, double x, double y);
 void sys_effect_term(int row);
+// Drops the running engine object's effect table with every variable grid, running no apply
+// block, and stops gamepad 0's motors when an effect was there (a looping vibration would
+// otherwise go on for good). For the clear of the engine object and the replay rebuild.
+void sys_effect_clear();
 
 // ---- For effect scripts ----
 // ef_var at the index on the running engine object, grown with 0 so a keyframe block can

@@ -238,14 +238,28 @@ TEST_F(Effect, AReplayedEventLeavesOneShotsOutAndStartsLoopingOnes) {
            [] {
                tavelo_effect_start("once", ef_hap_pulse, 1, 0, 0);
                tavelo_effect_start("loop", ef_hap_sustain, 1, 1, 0);
+               tavelo_effect_start("stopped", ef_hap_sustain, 1, 1, 0);
            },
-           hold});
+           [] { tavelo_effect_stop("stopped"); }, hold});
     h.run(1);
-    plat::with_instance(e, [] { tavelo_goto(2); });
+    plat::with_instance(e, [] { tavelo_goto(3); });
     h.run(1);
-    ASSERT_EQ(e->event_current, 2);
+    ASSERT_EQ(e->event_current, 3);
+    // A stop inside the skip ends the return to rest at the next perform, not half a second on.
+    h.run(1);
     ASSERT_EQ(rows(), 1);
     EXPECT_EQ(plat::grid_get(e->ds_effect, ent_id, 0), plat::Value("loop"));
+    EXPECT_EQ(cell(ent_ef_state), effect_running);
+}
+
+TEST_F(Effect, ClearingTheEffectsStopsTheMotorsWithoutAnotherApply) {
+    start({[] { tavelo_effect_start("hap", ef_hap_sustain, 1, 1, 0); }, hold});
+    h.run(40);
+    ASSERT_EQ(plat::gamepad_vibration_left(0), 0.5);
+    plat::with_instance(e, [] { sys_effect_clear(); });
+    EXPECT_EQ(e->ds_effect, -1);
+    EXPECT_EQ(plat::gamepad_vibration_left(0), 0);
+    EXPECT_EQ(plat::gamepad_vibration_right(0), 0);
 }
 
 TEST_F(Effect, ShakeMovesTheWindowAboutTheScreenCentreUnlessFullscreen) {
