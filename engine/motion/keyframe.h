@@ -34,10 +34,13 @@ bool sys_keyframe_is_script(const plat::Value& script);
 
 // Runs the script once on the engine object for one pass: a keyframe index n >= 0,
 // keyframe_count_pass (-2) or keyframe_setup_pass (-1). The caller has set the outputs to rest
-// and the inputs. Afterwards keyframe_count is the last keyframe index; the answer is the number
-// of keyframes (at least 1, so that a script without blocks never divides a duration by 0).
+// and the inputs. keyframe_count is 0 while the script runs and the last keyframe index after
+// it; the answer is the number of keyframes (at least 1, so that a script without blocks never
+// divides a duration by 0).
 int sys_keyframe_run(EngineObject* e, const plat::Value& script, int pass);
 // The number of keyframes a script declares (a counting pass; outputs are left as it wrote them).
+// As for any run, the caller sets the inputs first: code outside the blocks may read them to
+// decide how many keyframes there are.
 int sys_keyframe_count(EngineObject* e, const plat::Value& script);
 
 // ---- Inputs and rest outputs of each family ----
