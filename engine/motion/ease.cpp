@@ -87,6 +87,8 @@ double shape(int curve, double t) {
 }  // namespace
 
 double interp(double start, double end, double amount, double curve) {
+    // No span, no motion: also where a curve's far extrapolation overflows to infinity.
+    if (start == end) return start;
     int c;
     if (!(curve >= 1)) c = ease_linear;  // also a NaN curve
     else if (curve > 29) c = ease_bounce_out;

@@ -89,7 +89,8 @@ TEST(Ease, ExactEnds) {
 
 TEST(Ease, EqualStartAndEndStayPut) {
     for (int curve = -1; curve <= 31; ++curve)
-        for (double t : {-0.5, 0.0, 0.3, 1.0, 1.7}) EXPECT_EQ(interp(5, 5, t, curve), 5.0);
+        for (double t : {-200.0, -0.5, 0.0, 0.3, 1.0, 1.7, 200.0})
+            EXPECT_EQ(interp(5, 5, t, curve), 5.0) << "curve " << curve << " at " << t;
 }
 
 }  // namespace
