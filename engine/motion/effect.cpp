@@ -34,6 +34,17 @@ void starts_from_current(plat::Handle vars) {
         plat::grid_set(vars, ef_var_start, i, plat::grid_get(vars, ef_var_value, i));
 }
 
+// Rest outputs and the inputs of an effect run: the display size, the given position (the
+// view's top-left) and the sprite-frame rate.
+void effect_inputs(EngineObject* e, plat::Handle vars, double x, double y) {
+    sys_keyframe_rest_ef(e, plat::grid_height(vars));
+    e->input_width = global.display_width;
+    e->input_height = global.display_height;
+    e->input_x = x;
+    e->input_y = y;
+    e->input_rate = e->room_image_rate;
+}
+
 }  // namespace
 
 plat::Value& ef_var_at(int index) {
@@ -72,7 +83,10 @@ void sys_effect_init(int row, const plat::Value& script, double duration, double
     plat::grid_set(t, ent_ef_reverse, row, reverse > 0.5 ? 1 : 0);
     plat::grid_set(t, ent_ef_ease, row, ease);
     plat::grid_set(t, ent_ef_timer, row, 0);
-    if (reverse > 0.5) plat::grid_set(t, ent_ef_keyframe, row, sys_keyframe_count(e, script) - 1);
+    if (reverse > 0.5) {
+        effect_inputs(e, vars_of(t, row), e->room_xoffset, e->room_yoffset);
+        plat::grid_set(t, ent_ef_keyframe, row, sys_keyframe_count(e, script) - 1);
+    }
 }
 
 void sys_effect_term(int row) {
@@ -82,6 +96,7 @@ void sys_effect_term(int row) {
     const plat::Value script = plat::grid_get(t, ent_ef_script, row);
     if (!sys_keyframe_is_script(script)) return;
     if (cell(t, ent_ef_state, row) != effect_running) return;  // already settling, or ended
+    effect_inputs(e, vars_of(t, row), e->room_xoffset, e->room_yoffset);
     const int count = sys_keyframe_count(e, script);
     const double share = cell(t, ent_ef_duration, row) / count;
     plat::grid_set(t, ent_ef_keyframe, row, 0);
@@ -103,12 +118,7 @@ int sys_effect_perform(int row, double x, double y) {
     const plat::Handle vars = vars_of(t, row);
     const plat::Value script = plat::grid_get(t, ent_ef_script, row);
 
-    sys_keyframe_rest_ef(e, plat::grid_height(vars));
-    e->input_width = global.display_width;
-    e->input_height = global.display_height;
-    e->input_x = x;
-    e->input_y = y;
-    e->input_rate = e->room_image_rate;
+    effect_inputs(e, vars, x, y);
 
     // The keyframe pass gives the targets; the return to rest has none (all 0).
     const double duration = cell(t, ent_ef_duration, row);
