@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/config.h"
@@ -12,6 +13,7 @@
 #include "engine/core/events.h"
 #include "engine/core/jumps.h"
 #include "engine/core/utilities.h"
+#include "engine/motion/ease.h"
 #include "engine/motion/effect.h"
 #include "engine/motion/keyframe.h"
 #include "platform/draw.h"
@@ -70,6 +72,7 @@ protected:
         e = h.first<FxStory>();
         ASSERT_NE(e, nullptr);
     }
+    double ef_var_num(size_t i) const { return i < e->ef_var.size() ? e->ef_var[i].num() : 0; }
     int rows() const { return plat::grid_height(e->ds_effect); }
     double cell(int col, int row = 0) const { return plat::grid_get(e->ds_effect, col, row).num(); }
     // The flash's alpha as the red channel of the top-left pixel over the black room.
@@ -260,6 +263,45 @@ TEST_F(Effect, ClearingTheEffectsStopsTheMotorsWithoutAnotherApply) {
     EXPECT_EQ(e->ds_effect, -1);
     EXPECT_EQ(plat::gamepad_vibration_left(0), 0);
     EXPECT_EQ(plat::gamepad_vibration_right(0), 0);
+}
+
+TEST_F(Effect, BuiltInPatternsDeclareTheirKeyframes) {
+    start({hold});
+    struct Case {
+        plat::ScriptFn script;
+        int keyframes;
+        int keyframe;
+        double left, right, ease;
+    };
+    const Case cases[] = {
+        {ef_hap_heartbeat, 17, 0, 0.55, 0.1, ease_circ_in_out},
+        {ef_hap_heartbeat, 17, 5, 0, 0, ease_linear},
+        {ef_hap_heartbeat, 17, 6, 0.1, 0.55, ease_circ_in_out},
+        {ef_hap_heartbeat, 17, 16, 0, 0, ease_linear},
+        {ef_hap_phone, 15, 4, 0, 1, ease_quint_in_out},
+        {ef_hap_phone, 15, 5, 0, 0, ease_quint_in_out},
+        {ef_hap_pulse, 4, 0, 0.25, 0.25, ease_expo_in},
+        {ef_hap_pulse, 4, 3, 0, 0, ease_linear},
+        {ef_hap_ramp, 2, 1, 1, 1, ease_quad_in_out},
+        {ef_hap_sustain, 2, 1, 0.5, 0.5, ease_linear},
+        {ef_scrn_flash, 3, 1, 0.5, 0, ease_cubic_in},
+        {ef_scrn_flash, 3, 2, 0, 0, ease_cubic_out},
+        {ef_scrn_shake, 8, 3, -0.05 * global.display_width, -0.075 * global.display_height,
+         ease_linear},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(plat::script_name(plat::script_ref(c.script)) + " keyframe " +
+                     std::to_string(c.keyframe));
+        plat::with_instance(e, [&] {
+            sys_keyframe_rest_ef(e, 0);
+            e->input_width = global.display_width;
+            e->input_height = global.display_height;
+            EXPECT_EQ(sys_keyframe_run(e, plat::script_ref(c.script), c.keyframe), c.keyframes);
+        });
+        EXPECT_DOUBLE_EQ(ef_var_num(0), c.left);
+        EXPECT_DOUBLE_EQ(ef_var_num(1), c.right);
+        EXPECT_EQ(e->ef_ease, c.ease);
+    }
 }
 
 TEST_F(Effect, ShakeMovesTheWindowAboutTheScreenCentreUnlessFullscreen) {
