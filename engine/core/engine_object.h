@@ -86,6 +86,8 @@ public:
     int event_noskip = 0;
     // Label of each event ("" for none). Empty once forgotten by a clear (and before init).
     std::vector<std::string> event_label;
+    // A window change met while a jump was pending: the display refresh follows that jump.
+    bool display_refresh_owed = false;
 
     // ---- Action state ----
     int action_id = -1;

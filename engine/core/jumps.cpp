@@ -43,7 +43,9 @@ bool set_request(EngineObject& e, const plat::Value& event) {
 
 // The event a request would arrive at, when it can be told now; -1 otherwise.
 int request_target(const EngineObject& e, const plat::Value& event) {
-    if (event.is_text()) return e.event_count > 0 ? sys_event_find_label(e, event.text()) : -1;
+    // Labels are recorded in event order, so a label found among those recorded so far (all of
+    // them, or in the first step those up to the block running now) names its first event.
+    if (event.is_text()) return sys_event_find_label(e, event.text());
     const int id = event.as_int();
     if (id == -1) return -1;
     if (e.event_count <= 0) return id <= 0 ? 0 : -1;  // before counting only event 0 is sure
@@ -173,15 +175,16 @@ void sys_jump_drop(EngineObject& e) {
 }
 
 bool sys_display_refresh(EngineObject& e) {
-    bool due = false;
+    bool lost = false;
     for (plat::Handle t : {e.ds_perspective, e.ds_scene, e.ds_character, e.ds_emote, e.ds_textbox,
                            e.ds_text, e.ds_label, e.ds_prompt, e.ds_button, e.ds_option,
                            e.ds_audio, e.ds_vox, e.ds_effect})
-        if (!plat::grid_exists(t)) due = true;
+        if (!plat::grid_exists(t)) lost = true;
+    bool changed = false;  // the window changed: the display takes it in once
     const int fullscreen = plat::window_fullscreen() ? 1 : 0;
     if (fullscreen != global.display_fullscreen) {
         global.display_fullscreen = fullscreen;
-        due = true;
+        changed = true;
     }
     const int ww = plat::window_width();
     const int wh = plat::window_height();
@@ -195,7 +198,7 @@ bool sys_display_refresh(EngineObject& e) {
             v.port_height = wh;
             global.display_width_previous = ww;
             global.display_height_previous = wh;
-            due = true;
+            changed = true;
         }
         const int sw = static_cast<int>(std::min<double>(global.display_width, ww));
         const int sh = static_cast<int>(std::min<double>(global.display_height, wh));
@@ -206,9 +209,16 @@ bool sys_display_refresh(EngineObject& e) {
             e.fnt_console = sys_console_font();
         }
     }
-    // A refresh already requested is resolved first: a lost table stays lost until the replay
-    // has rebuilt the object, and requesting again would hold the story there for good.
-    if (!due || jump_pending(e)) return false;
+    // A jump already pending (the refresh's own, or the story's) is resolved first: a lost table
+    // stays lost until the replay has rebuilt the object, and requesting again would hold the
+    // story there for good. A window change met meanwhile is owed and refreshed after it, since
+    // the change itself is seen only once.
+    if (!lost && !changed && !e.display_refresh_owed) return false;
+    if (jump_pending(e)) {
+        if (changed) e.display_refresh_owed = true;
+        return false;
+    }
+    e.display_refresh_owed = false;
     global.text_visible = 1;
     sys_queue_destroy("log");
     tavelo_goto(e.event_current);

@@ -41,10 +41,13 @@ TEST_F(StoryTest, PhonesStartAtTheReducedRenderLevel) {
 
 TEST_F(StoryTest, ConsoleFontFollowsTheDisplaySize) {
     start();
+    // Fonts outlive the harness, and other tests keep console fonts of their own: this test
+    // names its two fonts apart and removes them again.
+    global.console_font_small = "fnt_console_size_test_small";
+    global.console_font_large = "fnt_console_size_test_large";
     const std::string face = plat::font_system_path("mono");
     const int small = plat::font_add(face, 12, global.console_font_small);
     const int large = plat::font_add(face, 24, global.console_font_large);
-    // Fonts outlive the harness: the next test (or repeat) must not find these by name first.
     struct Remove {
         int a, b;
         ~Remove() {

@@ -20,6 +20,7 @@ int step_of(const std::string& what) {
 
 struct PauseCase {
     const char* name;
+    friend void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
     std::vector<plat::Value> guard;
     std::vector<int> continues;  // continue input before these steps
     int starts;                  // step in which the event's line starts (0: not in 20 steps)

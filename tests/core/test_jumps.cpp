@@ -1,5 +1,6 @@
 // Jumps by index and label, replay and direct mode, read-skip, the display refresh, and what
 // becomes of a pending jump when its object goes.
+#include "platform/draw.h"
 #include "platform/window.h"
 #include "tests/core/story_fixture.h"
 
@@ -65,7 +66,11 @@ TEST_F(StoryTest, ForwardReplayRunsThePassedEventsWithinOneStep) {
             wait(100, "w0");
             if (story::step == 2) tavelo_goto(3);
         }
-        if (tavelo_event()) create("b");
+        if (tavelo_event()) {
+            create("b");
+            tavelo_goto(0);  // refused while the skip passes this event
+            tavelo_goto_unread();
+        }
         if (tavelo_event()) create("c");
         if (tavelo_event()) create("d");
     };
@@ -87,8 +92,52 @@ TEST_F(StoryTest, ForwardReplayRunsThePassedEventsWithinOneStep) {
     EXPECT_FALSE(read("obj_story_2"));
     EXPECT_TRUE(read("obj_story_3"));
     EXPECT_EQ(global.event_skip_reset, 1);
+    EXPECT_EQ(s->event_skip_id, -1);  // the requests made during the skip were refused
+    EXPECT_EQ(s->event_skip_read, 0);
     run_to(5);
     EXPECT_EQ(global.event_skip_reset, -1);
+}
+
+TEST_F(StoryTest, ArrivalPausesTheEngineAgainWhileTheBacklogIsShown) {
+    Story::script = [] {
+        if (tavelo_event()) {
+            wait(100);
+            if (story::step == 2) tavelo_goto(1);
+        }
+        if (tavelo_event()) wait(100);
+    };
+    Story* s = start();
+    run_to(2);
+    global.log_visible = 1;
+    global.tavelo_pause = 1;
+    run_to(3);
+    EXPECT_EQ(s->event_current, 1);
+    EXPECT_EQ(global.tavelo_pause, 1);
+}
+
+TEST_F(StoryTest, AudioOfTheTargetEventStandsStillInTheStepAfterTheJump) {
+    const int snd = story::make_sound("snd_t", 30);
+    Story::script = [snd] {
+        if (tavelo_event()) {
+            story::music("old", snd);
+            wait(100);
+            if (story::step == 2) tavelo_goto(1);
+        }
+        if (tavelo_event()) {
+            story::music("new", snd);
+            wait(100);
+        }
+    };
+    Story* s = start();
+    auto pos = [s](int row) { return plat::grid_get(s->ds_audio, audio_position, row).num(); };
+    run_to(3);  // the jump arrives; "new" starts and is tracked in this step
+    EXPECT_EQ(pos(0), 0.75);
+    EXPECT_EQ(pos(1), 0.25);
+    run_to(4);  // the countdown is at 0: entries of the current event stand still
+    EXPECT_EQ(pos(0), 1.0);
+    EXPECT_EQ(pos(1), 0.25);
+    run_to(5);
+    EXPECT_EQ(pos(1), 0.5);
 }
 
 TEST_F(StoryTest, BackwardReplayRebuildsTheStageAndKeepsLoopingMusic) {
@@ -153,6 +202,7 @@ TEST_F(StoryTest, DirectJumpsRunNoActionsOfThePassedEvents) {
 
 struct IndexCase {
     const char* name;
+    friend void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.name; }
     plat::Value target;
     Strings stage;  // after the jump's step
     int current;    // event_current after the jump's step
@@ -290,20 +340,35 @@ TEST_F(StoryTest, ReadSkipFindingTheCurrentEventUnreadEndsWithoutRestartingIt) {
     EXPECT_EQ(s->event_skip, -1);
 }
 
-TEST_F(StoryTest, JumpToTheCurrentEventLogsItsLineOnce) {
-    Story::script = [] {
-        if (tavelo_event()) line("a");
-        if (tavelo_event()) line("b");
+struct RestartCase {
+    const char* name;
+    friend void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
+    int step;            // the step whose input event (or, for 1, whose story) asks the jump
+    plat::Value target;  // the current event then, by index or label
+};
+
+class JumpToTheCurrentEvent : public StoryTest,
+                              public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(JumpToTheCurrentEvent, LogsItsLineOnce) {
+    const RestartCase& c = GetParam();
+    Story::script = [&c] {
+        if (tavelo_event("first")) {
+            line("a");
+            // In the first step only the labels recorded so far are known.
+            if (c.step == 1 && story::step == 1) tavelo_goto(c.target);
+        }
+        if (tavelo_event("second")) line("b");
         if (tavelo_event()) wait(100);
     };
-    Story::input = [] {
+    Story::input = [&c] {
         const int next = story::step + 1;
-        if (next == 2 || next == 6) story::press_continue();
-        if (next == 4) tavelo_goto(1);  // the current event, after its line was staged
+        if (next == 3 || next == 6) story::press_continue();
+        if (c.step > 1 && next == c.step) tavelo_goto(c.target);  // after its line was staged
     };
     start();
     tavelo_log_init(10);
-    run_to(6);
+    run_to(7);
     ASSERT_EQ(tavelo_log_count(), 2);
     for (int r = 0; r < 2; ++r) {
         const plat::Handle lines = plat::grid_get(global.ds_log, entry_lines, r).as_int();
@@ -311,8 +376,15 @@ TEST_F(StoryTest, JumpToTheCurrentEventLogsItsLineOnce) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JumpToTheCurrentEvent,
+    ::testing::Values(RestartCase{"by_index", 5, 1}, RestartCase{"by_label", 5, "second"},
+                      RestartCase{"by_label_in_the_first_step", 1, "first"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct DropCase {
     const char* name;
+    friend void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
     std::function<void()> leave;
 };
 
@@ -368,12 +440,18 @@ TEST_F(StoryTest, JumpToAnotherObjectHandsTheRequestOver) {
         const bool other = dynamic_cast<OtherStory*>(sys_engine()) != nullptr;
         if (tavelo_event()) {
             wait(100);
+            if (!other && story::step == 1) tavelo_goto("end", plat::Value("obj_missing"));
             if (!other && story::step == 2) tavelo_goto("end", plat::Value("obj_other"));
         }
         if (tavelo_event()) create(other ? "other1" : "mine1");
         if (tavelo_event("end")) create(other ? "other_end" : "mine_end");
     };
-    start();
+    Story* s = start();
+    run_to(1);
+    // An object that does not exist: nothing happens.
+    EXPECT_TRUE(plat::draw_enabled());
+    EXPECT_EQ(s->event_skip_label, plat::Value(-1));
+    EXPECT_TRUE(s->alive());
     run_to(2);
     EXPECT_FALSE(plat::draw_enabled());
     h->run(3);
@@ -388,6 +466,7 @@ TEST_F(StoryTest, JumpToAnotherObjectHandsTheRequestOver) {
 
 struct RefreshCase {
     const char* name;
+    friend void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.name; }
     std::function<void()> change;
 };
 
@@ -430,6 +509,35 @@ INSTANTIATE_TEST_SUITE_P(
                                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StoryTest, WindowChangeMetWhileAJumpIsPendingIsRefreshedAfterIt) {
+    Story::script = [] {
+        if (tavelo_event()) create("a");
+        if (tavelo_event()) {
+            create("b");
+            wait(100);
+        }
+        if (tavelo_event()) {
+            create("c");
+            wait(100);
+        }
+    };
+    Story* s = start();
+    global.display_scale_view = 0;
+    global.display_width = 1280;
+    global.display_height = 720;
+    before_step(4, [] {
+        plat::window_set_size(1000, 500);
+        tavelo_goto(2);
+    });
+    run_to(4);  // the story's forward jump goes first
+    EXPECT_EQ(s->event_current, 2);
+    EXPECT_FALSE(has("4:create a"));
+    run_to(6);  // then the refresh replays the stage for the new display
+    EXPECT_TRUE(has("6:create a"));
+    EXPECT_EQ(scenes(*s), (Strings{"a", "b", "c"}));
+    EXPECT_EQ(s->event_current, 2);
+}
+
 TEST_F(StoryTest, ResizeKeepsTheDisplayWidthAndTakesTheWindowAspect) {
     Story::script = [] {
         if (tavelo_event()) wait(100);
@@ -447,6 +555,11 @@ TEST_F(StoryTest, ResizeKeepsTheDisplayWidthAndTakesTheWindowAspect) {
     EXPECT_EQ(plat::view(0).port_width, 1000);
     EXPECT_EQ(plat::view(0).port_height, 500);
     EXPECT_EQ(global.display_width_previous, 1000);
+    // The frame is drawn at the smaller of display and window size, the overlay likewise.
+    EXPECT_EQ(plat::surface_get_width(plat::application_surface()), 1000);
+    EXPECT_EQ(plat::surface_get_height(plat::application_surface()), 500);
+    EXPECT_EQ(plat::overlay_width(), 1000);
+    EXPECT_EQ(plat::overlay_height(), 500);
 
     // A minimised window (32 by 32 or less) is left alone.
     plat::window_set_size(32, 20);
