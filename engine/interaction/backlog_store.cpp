@@ -27,6 +27,42 @@ void destroy_line_grid(plat::Handle lines) {
     plat::grid_destroy(lines);
 }
 
+// Frees the three backlog tables with everything they own (stopping a replaying clip) and sets
+// their globals to -1.
+void release_tables() {
+    if (plat::grid_exists(global.ds_log)) {
+        const int rows = plat::grid_height(global.ds_log);
+        for (int r = 0; r < rows; ++r)
+            destroy_line_grid(plat::grid_get(global.ds_log, entry_lines, r).as_int());
+        plat::grid_destroy(global.ds_log);
+    }
+    if (plat::grid_exists(global.ds_log_queue)) {
+        const plat::Value& clips = plat::grid_get(global.ds_log_queue, replay_clips, 0);
+        if (clips.is_number() && plat::queue_exists(clips.as_int())) {
+            const plat::Handle q = clips.as_int();
+            if (!plat::queue_empty(q)) {
+                const int clip = plat::queue_head(q).as_int();
+                plat::audio_set_position(clip, 0);
+                plat::audio_stop(clip);
+            }
+            plat::queue_destroy(q);
+        }
+        plat::grid_destroy(global.ds_log_queue);
+    }
+    if (plat::grid_exists(global.ds_log_button)) {
+        const int rows = plat::grid_height(global.ds_log_button);
+        for (int r = 0; r < rows; ++r) {
+            const plat::Value& s = plat::grid_get(global.ds_log_button, button_text_surf, r);
+            if (s.is_number() && s.as_int() > 0 && plat::surface_exists(s.as_int()))
+                plat::surface_free(s.as_int());
+        }
+        plat::grid_destroy(global.ds_log_button);
+    }
+    global.ds_log = -1;
+    global.ds_log_queue = -1;
+    global.ds_log_button = -1;
+}
+
 int find_entry(plat::Handle log, const plat::Value& key) {
     for (int r = plat::grid_height(log) - 1; r >= 0; --r)
         if (plat::grid_get(log, entry_key, r) == key) return r;
@@ -110,6 +146,8 @@ void tavelo_log_init(int limit) {
         // Any other host object carries the marker variable by name.
         self->set_variable("log_touch_active", 0);
     }
+    // Tables of an earlier init are released before the new ones replace them.
+    release_tables();
     global.ds_log = plat::grid_create(width_log, 0);
     global.ds_log_button = plat::grid_create(width_log_button, 0);
     global.ds_log_queue = plat::grid_create(width_log_queue, 1);
@@ -184,37 +222,7 @@ int tavelo_log_get_index(double position) {
 }
 
 void tavelo_log_clear(double destroy) {
-    if (plat::grid_exists(global.ds_log)) {
-        const int rows = plat::grid_height(global.ds_log);
-        for (int r = 0; r < rows; ++r)
-            destroy_line_grid(plat::grid_get(global.ds_log, entry_lines, r).as_int());
-        plat::grid_destroy(global.ds_log);
-    }
-    if (plat::grid_exists(global.ds_log_queue)) {
-        const plat::Value& clips = plat::grid_get(global.ds_log_queue, replay_clips, 0);
-        if (clips.is_number() && plat::queue_exists(clips.as_int())) {
-            const plat::Handle q = clips.as_int();
-            if (!plat::queue_empty(q)) {
-                const int clip = plat::queue_head(q).as_int();
-                plat::audio_set_position(clip, 0);
-                plat::audio_stop(clip);
-            }
-            plat::queue_destroy(q);
-        }
-        plat::grid_destroy(global.ds_log_queue);
-    }
-    if (plat::grid_exists(global.ds_log_button)) {
-        const int rows = plat::grid_height(global.ds_log_button);
-        for (int r = 0; r < rows; ++r) {
-            const plat::Value& s = plat::grid_get(global.ds_log_button, button_text_surf, r);
-            if (s.is_number() && s.as_int() > 0 && plat::surface_exists(s.as_int()))
-                plat::surface_free(s.as_int());
-        }
-        plat::grid_destroy(global.ds_log_button);
-    }
-    global.ds_log = -1;
-    global.ds_log_queue = -1;
-    global.ds_log_button = -1;
+    release_tables();
     if (global.log_visible == 1) global.tavelo_pause = 0;
     global.log_alpha = 0;
     global.log_visible = 0;

@@ -194,6 +194,17 @@ TEST_F(StoryTest, LogInitGivesTheBacklogObjectItsState) {
     EXPECT_EQ(global.log_max, 50);
     EXPECT_EQ(plat::grid_width(global.ds_log_button), width_log_button);
     EXPECT_EQ(plat::grid_get(global.ds_log_queue, replay_row, 0), plat::Value(-1));
+
+    // A second init replaces the tables and releases the earlier ones with their entries.
+    tavelo_log_add(0, "a");
+    const plat::Handle old = global.ds_log;
+    const plat::Handle old_lines = plat::grid_get(old, entry_lines, 0).as_int();
+    const int grids = plat::container_counts().grids;
+    tavelo_log_init(50);
+    EXPECT_FALSE(plat::grid_exists(old));
+    EXPECT_FALSE(plat::grid_exists(old_lines));
+    EXPECT_EQ(plat::container_counts().grids, grids - 1);
+    EXPECT_EQ(tavelo_log_count(), 0);
 }
 
 }  // namespace
