@@ -115,7 +115,7 @@ TEST_F(StoryTest, LogAddFormsAndWhatTheyStore) {
     tavelo_log_init(10);
     tavelo_log_add(5, "alone");
     tavelo_log_add(5, "styled", "Bo", 4, 1, 2, 3, 4, 0, value_none, 1);
-    tavelo_log_add(5, 12345);  // neither a text nor a sound: nothing added
+    tavelo_log_add(5, -7);  // neither a text nor a sound: nothing added
     tavelo_log_add(2, "older key");
     ASSERT_EQ(tavelo_log_count(), 2);
     EXPECT_EQ(tavelo_log_get_index(0), 2);  // entries stay sorted by key
@@ -129,6 +129,16 @@ TEST_F(StoryTest, LogAddFormsAndWhatTheyStore) {
     EXPECT_EQ(line_cell(e5, 1, line_col3), plat::Value(3));
     EXPECT_EQ(line_cell(e5, 1, line_halign), plat::Value(1));
     EXPECT_EQ(plat::grid_height(lines_of(e5)), 2);
+
+    // A record that is neither still makes its entry; a voice alone gives one without lines.
+    const int va = story::make_sound("va_only", 1);
+    tavelo_log_add(8, -7);
+    tavelo_log_add(9, va);
+    ASSERT_EQ(tavelo_log_count(), 4);
+    EXPECT_EQ(plat::grid_height(lines_of(2)), 0);
+    EXPECT_EQ(plat::grid_get(global.ds_log, voice_list, 2), plat::Value(""));
+    EXPECT_EQ(plat::grid_height(lines_of(3)), 0);
+    EXPECT_EQ(plat::grid_get(global.ds_log, voice_list, 3), plat::Value("va_only|"));
 }
 
 TEST_F(StoryTest, SpeakerMarkupComesFromTheLabelStyleMemory) {
