@@ -53,6 +53,10 @@ int request_target(const EngineObject& e, const plat::Value& event) {
 }
 
 void goto_local(EngineObject& e, const plat::Value& event, const plat::Value* mode) {
+    // The index -1 is no request at all: it leaves a pending request, the queue and the jump
+    // mode as they are (a direct mode taken here would stay, since no skip ends to reset it,
+    // and the next events would pass without running their actions).
+    if (event.is_number() && event.as_int() == -1) return;
     e.event_skip_src = e.event_current;
     const bool pending = set_request(e, event);
     if (mode) e.event_skip_perform = mode_of(*mode);

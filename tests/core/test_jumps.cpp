@@ -248,18 +248,43 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"unknown_label", "nowhere", {"a"}, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StoryTest, DroppedLabelRequestReturnsToReplayMode) {
+struct NoJumpCase {
+    const char* name;
+    plat::Value target;
+    friend void PrintTo(const NoJumpCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RequestComingToNothing : public StoryTest,
+                               public ::testing::WithParamInterface<NoJumpCase> {};
+
+// A direct-mode request that never becomes a jump leaves replay mode in force, so the actions
+// of the next event still run.
+TEST_P(RequestComingToNothing, LeavesReplayModeAndTheStoryGoesOn) {
+    const NoJumpCase& c = GetParam();
     Story* s = start();
-    Story::script = [s] {
+    Story::script = [s, &c] {
         if (tavelo_event()) {
-            wait(100);
-            if (story::step == 1) tavelo_goto("nowhere", s->object_index(), jump_direct);
+            wait(1);
+            if (story::step == 1) {
+                tavelo_goto("first");  // an unknown label replaces this request; -1 leaves it
+                tavelo_goto(c.target, s->object_index(), jump_direct);
+            }
         }
+        if (tavelo_event("first")) create("b");
     };
     run_to(2);
     EXPECT_EQ(s->event_skip_perform, jump_replay);
     EXPECT_EQ(s->event_skip_label, plat::Value(-1));
+    EXPECT_EQ(s->event_skip_id, -1);
+    run_to(8);
+    EXPECT_EQ(scenes(*s), (Strings{"b"}));
+    EXPECT_TRUE(plat::draw_enabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RequestComingToNothing,
+                         ::testing::Values(NoJumpCase{"unknown_label", "nowhere"},
+                                           NoJumpCase{"minus_one", -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Six events, each a line the continue input completes.
 void six_lines() {
