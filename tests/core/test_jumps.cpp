@@ -437,6 +437,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PendingJumpDropped,
     ::testing::Values(DropCase{"room_change", [] { tavelo_room_goto(1); }},
                       DropCase{"clear", [] { tavelo_object_clear(); }},
+                      DropCase{"init", [] {
+                                   tavelo_object_clear();
+                                   tavelo_goto(0);  // asked again of the cleared object
+                                   tavelo_object_init();
+                               }},
                       DropCase{"object_change",
                                [] { tavelo_instance_change(plat::object_index<OtherStory>(), 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
