@@ -184,14 +184,15 @@ TEST_F(Commands, JumpsByIndexLabelAndObject) {
     EXPECT_EQ(s->event_current, 3);
 
     // An object that is not an engine object is no place to jump to: the story stays.
+    const int story_id = s->id();
     EXPECT_EQ(run("tavelo_goto(1, obj_front)"), "Error: Unrecognized object");
     h->run(1);
-    EXPECT_TRUE(plat::instance_exists(s->id()));
+    EXPECT_TRUE(plat::instance_exists(story_id));
     EXPECT_EQ(plat::instance_count(plat::object_index<Plain>()), 0);
 
     EXPECT_EQ(run("tavelo_goto(2, obj_other)"), "Jumped to object event");
     h->run(2);
-    EXPECT_FALSE(plat::instance_exists(s->id()));
+    EXPECT_FALSE(plat::instance_exists(story_id));
     auto* o = h->first<OtherStory>();
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->event_current, 2);

@@ -185,9 +185,10 @@ TEST_F(StoryTest, LoadingAnotherObjectsSaveMakesItThereAndEndsTheCaller) {
     Story* s = start();
     run_to(1);
     write_plain("other.ini", "obj_other", 2, 100, 50);
+    const int id = s->id();
     ASSERT_EQ(load_as(s, "other.ini"), 1);
     h->run(1);
-    EXPECT_FALSE(plat::instance_exists(s->id()));
+    EXPECT_FALSE(plat::instance_exists(id));
     auto* o = h->first<OtherStory>();
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->x, 100);
@@ -201,6 +202,7 @@ TEST_F(StoryTest, LoadingAnotherObjectsSaveMakesItThereAndEndsTheCaller) {
 TEST_F(StoryTest, AnExistingInstanceOfTheSavedObjectIsTheTarget) {
     three_events();
     Story* s = start();
+    const int story_id = s->id();
     auto* o = plat::instance_create<OtherStory>(0, 0);
     run_to(2);
     write_plain("target.ini", "obj_other", 1, 7, 8);
@@ -209,7 +211,7 @@ TEST_F(StoryTest, AnExistingInstanceOfTheSavedObjectIsTheTarget) {
     EXPECT_EQ(o->event_skip_id, 1);
     EXPECT_EQ(s->event_skip_id, -1);
     h->run(1);
-    EXPECT_TRUE(plat::instance_exists(s->id()));
+    EXPECT_TRUE(plat::instance_exists(story_id));
     EXPECT_EQ(plat::instances_of(plat::object_index<OtherStory>()).size(), 1u);
 }
 
@@ -258,6 +260,7 @@ TEST_F(StoryTest, SavesThatCannotBeRestoredChangeNothing) {
     plat::test::object<Plain>("obj_plain");
     three_events();
     Story* s = start();
+    const int story_id = s->id();
     run_to(1);
     {
         plat::IniFile ini;
@@ -283,7 +286,7 @@ TEST_F(StoryTest, SavesThatCannotBeRestoredChangeNothing) {
         global.ds_read = -1;
     }
     h->run(1);
-    EXPECT_TRUE(plat::instance_exists(s->id()));
+    EXPECT_TRUE(plat::instance_exists(story_id));
     EXPECT_EQ(plat::instance_count(plat::object_index<Plain>()), 0);
 
     // A file that cannot be written is no save.
