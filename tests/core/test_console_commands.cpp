@@ -167,6 +167,10 @@ TEST_F(Commands, Languages) {
 }
 
 TEST_F(Commands, JumpsByIndexLabelAndObject) {
+    run("tavelo_goto(-1)");  // no event: nothing is requested and drawing stays on
+    EXPECT_TRUE(plat::draw_enabled());
+    EXPECT_EQ(s->event_skip_id, -1);
+
     EXPECT_EQ(run("tavelo_goto(2)"), "Jumped to local event");
     EXPECT_EQ(s->event_skip_id, 2);
     run_to(2);
