@@ -307,9 +307,11 @@ void tavelo_object_clear(double destroy) {
         plat::surface_free(e->surf_highlight);
     e->surf_highlight = -1;
 
-    // 13. Labels forgotten, pending requests dropped, no current event.
+    // 13. Labels forgotten, pending requests dropped, no current event. An owed display refresh
+    // goes too: whatever rebuilds this object's stage builds it for the display as it is.
     e->event_label.clear();
     sys_jump_drop(*e);
+    e->display_refresh_owed = false;
     e->event_current = -1;
 
     if (destroy == 1) plat::instance_destroy(e);

@@ -86,7 +86,8 @@ public:
     int event_noskip = 0;
     // Label of each event ("" for none). Empty once forgotten by a clear (and before init).
     std::vector<std::string> event_label;
-    // A window change met while a jump was pending: the display refresh follows that jump.
+    // A window change met while a jump was pending: the display refresh follows that jump
+    // (unless the jump rebuilt the object, which the clear tells by dropping this).
     bool display_refresh_owed = false;
 
     // ---- Action state ----
