@@ -215,17 +215,23 @@ TEST_F(StoryTest, AnExistingInstanceOfTheSavedObjectIsTheTarget) {
     EXPECT_EQ(plat::instances_of(plat::object_index<OtherStory>()).size(), 1u);
 }
 
-TEST_F(StoryTest, LoadingReplacesTheReadTableUnlessTheSaveHasNone) {
+TEST_F(StoryTest, LoadingReplacesTheReadTableAndStylesUnlessTheSaveHasNone) {
     three_events();
     Story* s = start();
     run_to(1);
     global.ds_read = plat::map_create();
     plat::map_set(global.ds_read, "obj_story_0", 1);
+    global.ds_style = plat::map_create();
+    plat::map_set(global.ds_style, "ds_text_Ann_font", 3);
+    plat::map_set(global.ds_style, "ds_label_Ann_c1", "text, with = and \n");
     ASSERT_EQ(save_as(s, "read.ini"), 1);
     plat::map_set(global.ds_read, "obj_story_5", 1);
+    plat::map_clear(global.ds_style);
     ASSERT_EQ(load_as(s, "read.ini"), 1);
     EXPECT_TRUE(read("obj_story_0"));
     EXPECT_FALSE(read("obj_story_5"));  // read after the save: forgotten
+    EXPECT_EQ(plat::map_get(global.ds_style, "ds_text_Ann_font"), plat::Value(3));
+    EXPECT_EQ(plat::map_get(global.ds_style, "ds_label_Ann_c1"), plat::Value("text, with = and \n"));
 
     // A packed save made while no read table existed leaves the current one alone.
     const plat::Handle m = plat::map_create();
