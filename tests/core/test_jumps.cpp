@@ -566,6 +566,16 @@ TEST_F(StoryTest, WindowChangeMetWhileAJumpIsPendingIsRefreshedAfterIt) {
     EXPECT_TRUE(has("6:create a"));
     EXPECT_EQ(scenes(*s), (Strings{"a", "b", "c"}));
     EXPECT_EQ(s->event_current, 2);
+
+    // A backward jump rebuilds the stage itself: no second replay follows.
+    before_step(8, [] {
+        plat::window_set_size(800, 500);
+        tavelo_goto(1);
+    });
+    run_to(10);
+    EXPECT_TRUE(has("8:create a"));
+    EXPECT_FALSE(has("10:create a"));
+    EXPECT_EQ(scenes(*s), (Strings{"a", "b"}));
 }
 
 TEST_F(StoryTest, ResizeKeepsTheDisplayWidthAndTakesTheWindowAspect) {
