@@ -41,6 +41,10 @@ bool texture_info(Texture tex, TexInfo& out);  // false when the texture does no
 Texture texture_register_surface(int surface);
 Texture texture_register_frame(int sprite, int frame);
 void texture_unregister(Texture tex);
+// The GL texture a sampler stage is given for a texture: one that holds exactly the frame or
+// surface, so that a shader's coordinates 0..1 cover it. A frame of a strip is copied out of the
+// strip on first use and kept with its sprite. 0 when the texture does not exist.
+GLuint stage_texture(Texture tex);
 
 // The white 1x1 texture used by untextured draws.
 GLuint white_texture();

@@ -175,8 +175,7 @@ void shader_set_uniform_matrix_array(int loc, const std::vector<float>& values) 
 void texture_set_stage(int stage, Texture tex) {
     if (!is_open() || stage < 1 || stage > 15) return;
     flush();
-    TexInfo ti;
-    GLuint gl = texture_info(tex, ti) ? ti.gl : 0;
+    GLuint gl = stage_texture(tex);
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
     glBindTexture(GL_TEXTURE_2D, gl ? gl : white_texture());
     glActiveTexture(GL_TEXTURE0);

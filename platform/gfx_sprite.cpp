@@ -20,6 +20,7 @@ struct Sprite {
     GLuint tex = 0;
     std::vector<std::uint8_t> pending;  // premultiplied texture pixels until uploaded
     std::vector<Texture> textures;      // per frame
+    std::vector<GLuint> stage_copies;   // per frame, made when a frame is bound to a stage
 };
 std::map<int, Sprite> sprites;
 int next_sprite = 1;
@@ -56,11 +57,18 @@ bool upload(Sprite& s) {
     return true;
 }
 
+void drop_stage_copies(Sprite& s) {
+    for (GLuint& t : s.stage_copies)
+        if (t) glDeleteTextures(1, &t);
+    s.stage_copies.clear();
+}
+
 void drop(int spr) {
     Sprite* s = find(spr);
     if (!s) return;
     flush();
     if (s->tex) glDeleteTextures(1, &s->tex);
+    drop_stage_copies(*s);
     for (Texture t : s->textures) textures.erase(t);
     sprites.erase(spr);
 }
@@ -135,6 +143,36 @@ bool texture_info(Texture tex, TexInfo& out) {
     return true;
 }
 
+GLuint stage_texture(Texture tex) {
+    TexInfo ti;
+    if (!texture_info(tex, ti)) return 0;
+    const TexEntry& e = textures.find(tex)->second;
+    if (ti.whole || e.sprite < 0) return ti.gl;
+    Sprite& s = *find(e.sprite);
+    s.stage_copies.resize(static_cast<std::size_t>(s.frames), 0);
+    GLuint& copy = s.stage_copies[static_cast<std::size_t>(e.frame)];
+    if (copy) return copy;
+    flush();
+    glGenTextures(1, &copy);
+    glBindTexture(GL_TEXTURE_2D, copy);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.fw, s.fh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GLuint fbo[2] = {0, 0};
+    glGenFramebuffers(2, fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo[0]);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.tex, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo[1]);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy, 0);
+    const int x = static_cast<int>(std::lround(ti.u0 * s.tw));
+    const int y = static_cast<int>(std::lround(ti.v0 * s.th));
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(x, y, x + s.fw, y + s.fh, 0, 0, s.fw, s.fh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glDeleteFramebuffers(2, fbo);
+    bind_current_target();
+    return copy;
+}
+
 // Sprites outlive the context: their pictures are read back before it goes, and uploaded
 // again when the next one opens.
 void sprites_close() {
@@ -142,6 +180,7 @@ void sprites_close() {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     for (auto& [n, s] : sprites) {
+        drop_stage_copies(s);
         if (!s.tex) continue;
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.tex, 0);
         s.pending.assign(static_cast<std::size_t>(s.tw) * s.th * 4, 0);

@@ -50,7 +50,9 @@ void shader_set_uniform_matrix(int loc);
 // Sets a mat4 (or array of mat4) uniform from column-major values, 16 per matrix.
 void shader_set_uniform_matrix_array(int loc, const std::vector<float>& values);
 // Binds a texture (sprite frame or surface) to a sampler stage (1 and up; stage 0 is the
-// drawn texture). -1 unbinds.
+// drawn texture). -1 unbinds. The stage sees the frame or surface alone: coordinates 0..1
+// cover exactly that picture, also for one frame of a strip (unlike stage 0, whose
+// coordinates for a strip's frame are those of draw.h's texture_get_uvs).
 void texture_set_stage(int stage, Texture tex);
 
 }  // namespace plat

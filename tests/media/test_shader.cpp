@@ -86,6 +86,45 @@ TEST_F(Shader, UniformsAndSamplersReachTheProgram) {
     sprite_delete(green);
 }
 
+TEST_F(Shader, SamplerStageSeesTheBoundFrameAlone) {
+    // Paints the second texture where the drawn one lies, at the drawn one's coordinates.
+    int sh = shader_add(vs, R"(#version 300 es
+precision mediump float;
+in vec2 v_TexCoord;
+uniform sampler2D u_Texture;
+uniform sampler2D u_Other;
+out vec4 out_Colour;
+void main() { out_Colour = texture(u_Other, v_TexCoord) * texture(u_Texture, v_TexCoord).a; })");
+    ASSERT_TRUE(shader_is_compiled(sh));
+    // A strip of three 4x2 frames: red, then blue | green halves, then red again.
+    std::vector<std::uint8_t> strip(12 * 2 * 4, 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 12; ++x) {
+            std::uint8_t* p = &strip[(static_cast<std::size_t>(y) * 12 + x) * 4];
+            p[3] = 255;
+            if (x < 4 || x >= 8) p[0] = 255;
+            else if (x < 6) p[2] = 255;
+            else p[1] = 255;
+        }
+    int spr = sprite_add_from_pixels(strip.data(), 12, 2, 3, 0, 0);
+    int white = solid(1, 1, {255, 255, 255, 255});
+    int other = shader_get_sampler_index(sh, "u_Other");
+    shader_set(sh);
+    texture_set_stage(other, sprite_get_texture(spr, 1));
+    draw_sprite_stretched(white, 0, 20, 20, 8, 8);
+    texture_set_stage(other, surface_get_texture(12345));  // none: the stage is left white
+    shader_reset();
+    for (int y = 20; y < 28; ++y)
+        for (int x = 20; x < 28; ++x) {
+            auto c = at(x, y, application_surface());
+            std::array<int, 4> want = x < 24 ? std::array<int, 4>{0, 0, 255, 255}
+                                             : std::array<int, 4>{0, 255, 0, 255};
+            ASSERT_EQ(c, want) << x << "," << y;
+        }
+    sprite_delete(spr);
+    sprite_delete(white);
+}
+
 TEST_F(Shader, MatrixUniformIsTheCurrentTransform) {
     // A program that places vertices only through a matrix set by name.
     std::string vs2 = vs;
