@@ -14,7 +14,9 @@ class EngineObject;
 
 // Jump to an event index (a number) or label (a text). The optional object is another engine
 // object's object (by number or name) or this object or instance; the optional mode is
-// jump_replay (1) or jump_direct (0). Refused while an event skip or a read-skip runs.
+// jump_replay (1) or jump_direct (0). Refused while an event skip or a read-skip runs. The
+// index -1 within this object is no request at all. An index past the last event finishes the
+// last one at once; a negative one jumps to event 0; a label no event carries is dropped.
 void tavelo_goto(const plat::Value& event);
 void tavelo_goto(const plat::Value& event, const plat::Value& object);
 void tavelo_goto(const plat::Value& event, const plat::Value& object, const plat::Value& mode);
