@@ -302,6 +302,22 @@ TEST_F(Draw, BlendModes) {
     surface_reset_target();
     EXPECT_TRUE(near(px(0, 0, s), {0, 0, 0, 0})) << str(px(0, 0, s));
     surface_free(s);
+    // The character darkening: an overlay cleared to black at 0.66, stretched over a
+    // half-transparent composite at drawing alpha 1, keeps its alpha and leaves 34 % of its colour.
+    gpu_set_blendmode(bm_normal);
+    int comp = surface_create(2, 2), overlay = surface_create(32, 32);
+    surface_set_target(overlay);
+    draw_clear_alpha(c_black, 0.66);
+    surface_reset_target();
+    surface_set_target(comp);
+    draw_clear_alpha(make_colour_rgb(200, 100, 0), 0.5);  // premultiplied: 100, 50, 0, 128
+    gpu_set_blendmode_ext(bm_dest_colour, bm_inv_src_alpha);
+    draw_set_alpha(1);
+    draw_surface_stretched(overlay, 0, 0, 2, 2);
+    surface_reset_target();
+    EXPECT_TRUE(near(px(1, 1, comp), {34, 17, 0, 128})) << str(px(1, 1, comp));
+    surface_free(comp);
+    surface_free(overlay);
 
     gpu_set_blendmode(bm_add);
     draw_set_alpha(1);
