@@ -414,6 +414,16 @@ void audio_stop(int h) {
 void audio_pause(int h) {
     each(h, [](SoundInstance& in) {
         if (in.paused) return;
+        if (in.source) {
+            // A real-time device can finish a sound between two updates; paused, it would
+            // hold its voice for ever and play again from the start on resume.
+            ALint state = 0;
+            alGetSourcei(in.source, AL_SOURCE_STATE, &state);
+            if (state == AL_STOPPED) {
+                in.done = true;
+                return;
+            }
+        }
         in.pos = live_position(in);
         in.paused = true;
         if (in.source) alSourcePause(in.source);
