@@ -155,6 +155,17 @@ Rgba lerp(const Rgba& a, const Rgba& b, float t) {
             a.a + (b.a - a.a) * t};
 }
 
+Placer::Placer(double x_, double y_, double xs_, double ys_, double rot)
+    : x(x_), y(y_), xs(xs_), ys(ys_) {
+    double r = rot * M_PI / 180.0;
+    c = std::cos(r);
+    s = std::sin(r);
+    if (std::fmod(rot, 90.0) == 0.0) {
+        c = std::round(c);
+        s = std::round(s);
+    }
+}
+
 Vertex vertex(double x, double y, float u, float v, const Rgba& c) {
     auto q = [](float f) {
         return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));

@@ -117,6 +117,18 @@ void particles_step_and_draw();
 
 bool is_open();
 
+// Places points of a drawing: pivot + rotation(local * scale), counter-clockwise on screen
+// with y pointing down. Exact quarter turns keep pixel-exact placement.
+struct Placer {
+    double x, y, xs, ys, c, s;
+    Placer(double x_, double y_, double xs_, double ys_, double rot);
+    void at(double lx, double ly, double& ox, double& oy) const {
+        double dx = lx * xs, dy = ly * ys;
+        ox = x + dx * c + dy * s;
+        oy = y - dx * s + dy * c;
+    }
+};
+
 // Quad of a source rectangle (frame pixels) placed with its top-left corner at x, y, scaled,
 // rotated about that corner, with four corner colours. Honours texture repeat: a rectangle
 // reaching past the texture is tiled while repeat is on and cut at the texture's edge while it

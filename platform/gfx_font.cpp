@@ -237,16 +237,7 @@ void draw_block(double x, double y, std::string_view text, double sep, double w,
     double block_h = (lines.size() - 1) * step + f->line_height;
     double top = valign == fa_middle ? std::floor(-block_h / 2) : valign == fa_bottom ? -block_h : 0;
     double bl = halign == fa_center ? std::floor(-block_w / 2.0) : halign == fa_right ? -block_w : 0;
-    double r = rot * M_PI / 180.0, cs = std::cos(r), sn = std::sin(r);
-    if (std::fmod(rot, 90.0) == 0.0) {
-        cs = std::round(cs);
-        sn = std::round(sn);
-    }
-    auto place = [&](double lx, double ly, double& ox, double& oy) {
-        double dx = lx * xs, dy = ly * ys;
-        ox = x + dx * cs + dy * sn;
-        oy = y - dx * sn + dy * cs;
-    };
+    const Placer pl(x, y, xs, ys, rot);
     auto colour_at = [&](double lx, double ly) {
         double fx = block_w > 0 ? (lx - bl) / block_w : 0, fy = block_h > 0 ? (ly - top) / block_h : 0;
         fx = std::clamp(fx, 0.0, 1.0);
@@ -264,10 +255,10 @@ void draw_block(double x, double y, std::string_view text, double sep, double w,
             if (g.page >= 0) {
                 double gx0 = pen + g.left, gy0 = base - g.top, gx1 = gx0 + g.w, gy1 = gy0 + g.h;
                 double px[4], py[4];
-                place(gx0, gy0, px[0], py[0]);
-                place(gx1, gy0, px[1], py[1]);
-                place(gx1, gy1, px[2], py[2]);
-                place(gx0, gy1, px[3], py[3]);
+                pl.at(gx0, gy0, px[0], py[0]);
+                pl.at(gx1, gy0, px[1], py[1]);
+                pl.at(gx1, gy1, px[2], py[2]);
+                pl.at(gx0, gy1, px[3], py[3]);
                 float u0 = g.x * inv, v0 = g.y * inv, u1 = (g.x + g.w) * inv, v1 = (g.y + g.h) * inv;
                 batch_begin(f->pages[static_cast<std::size_t>(g.page)].tex, false);
                 batch_quad(vertex(px[0], py[0], u0, v0, colour_at(gx0, gy0)),

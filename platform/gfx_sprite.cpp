@@ -73,28 +73,6 @@ void drop(int spr) {
     sprites.erase(spr);
 }
 
-// Point of a quad: pivot + rotation(local * scale).
-struct Placer {
-    double x, y, xs, ys, c, s;
-    Placer(double x_, double y_, double xs_, double ys_, double rot)
-        : x(x_), y(y_), xs(xs_), ys(ys_) {
-        double r = rot * M_PI / 180.0;
-        c = std::cos(r);
-        s = std::sin(r);
-        // Exact quarter turns keep pixel-exact placement.
-        if (std::fmod(rot, 90.0) == 0.0) {
-            c = std::round(c);
-            s = std::round(s);
-        }
-    }
-    void at(double lx, double ly, double& ox, double& oy) const {
-        double dx = lx * xs, dy = ly * ys;
-        // Counter-clockwise on screen with y pointing down.
-        ox = x + dx * c + dy * s;
-        oy = y - dx * s + dy * c;
-    }
-};
-
 Rgba corner_mix(const Rgba& c1, const Rgba& c2, const Rgba& c3, const Rgba& c4, double fx,
                 double fy) {
     Rgba top = lerp(c1, c2, static_cast<float>(fx));
