@@ -19,7 +19,8 @@ std::string number_to_text(double n) {
         std::snprintf(buf, sizeof buf, "%.0f", n == 0 ? 0.0 : n);
         return buf;
     }
-    char buf[64];
+    // The largest double has 309 digits before the point.
+    char buf[400];
     std::snprintf(buf, sizeof buf, "%.2f", n);
     std::string s = buf;
     while (!s.empty() && s.back() == '0') s.pop_back();
@@ -39,7 +40,12 @@ std::string Value::to_text() const {
 
 bool value_less(const Value& a, const Value& b) {
     if (a.type_ != b.type_) return a.type_ < b.type_;
-    if (a.type_ == Value::Type::Number) return a.num_ < b.num_;
+    if (a.type_ == Value::Type::Number) {
+        // NaN sorts below every other number, so that a sort stays a strict weak order.
+        const bool a_nan = std::isnan(a.num_), b_nan = std::isnan(b.num_);
+        if (a_nan || b_nan) return a_nan && !b_nan;
+        return a.num_ < b.num_;
+    }
     if (a.type_ == Value::Type::Text) return a.str_ < b.str_;
     return false;
 }

@@ -63,7 +63,8 @@ public:
     }
     friend bool operator!=(const Value& a, const Value& b) { return !(a == b); }
 
-    // Ordering used by sorts: undefined < numbers < texts; numbers by value, texts bytewise.
+    // Ordering used by sorts: undefined < numbers < texts; numbers by value (NaN below all
+    // others), texts bytewise.
     friend bool value_less(const Value& a, const Value& b);
 
 private:

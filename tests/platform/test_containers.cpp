@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -115,6 +116,14 @@ TEST(Grid, SortIsStableInBothDirections) {
     // A sort by a missing column leaves the rows alone.
     grid_sort(g, 7, true);
     EXPECT_EQ(column(g, 1), (std::vector<Value>{"d", "a", "c", "f", "b", "e"}));
+
+    // NaN keys sort below every number (compared as equal to all, they would leave the rows
+    // in no order at all).
+    Handle n = make_grid({{1, "a"}, {std::nan(""), "b"}, {0, "c"}, {std::nan(""), "d"}});
+    grid_sort(n, 0, true);
+    EXPECT_EQ(column(n, 1), (std::vector<Value>{"b", "d", "c", "a"}));
+    grid_sort(n, 0, false);
+    EXPECT_EQ(column(n, 1), (std::vector<Value>{"a", "c", "b", "d"}));
 }
 
 TEST(Grid, CopyAddAndFind) {
@@ -277,6 +286,11 @@ TEST(ValueText, NumbersAsTextAndTypedEquality) {
         {2, "2"}, {-3, "-3"}, {1.5, "1.5"}, {0.25, "0.25"}, {1.0 / 3.0, "0.33"},
         {-0.001, "0"}, {0.999, "1"}, {-0.0, "0"}, {1e15, "1000000000000000"}};
     for (auto& [n, text] : cases) EXPECT_EQ(number_to_text(n), text) << n;
+    // Huge non-integral-range numbers are written whole, not cut at a buffer's end.
+    for (double big : {1e300, -1.7e308}) {
+        const std::string t = number_to_text(big);
+        EXPECT_EQ(std::strtod(t.c_str(), nullptr), big) << t;
+    }
     EXPECT_NE(Value(1), Value("1"));
     EXPECT_NE(Value(0), Value());
     EXPECT_EQ(Value(std::size_t{3}), Value(3));
