@@ -110,7 +110,7 @@ bool parse_number(std::string_view s, double& out) {
 }
 
 // A file is taken as an INI file when it holds no NUL byte and every line is blank, a
-// comment, a section header or a key = value pair.
+// comment, a section header (with an optional comment after it) or a key = value pair.
 bool looks_like_ini(std::string_view data) {
     if (data.find('\0') != std::string_view::npos) return false;
     if (data.substr(0, 3) == "\xEF\xBB\xBF") data.remove_prefix(3);
@@ -124,7 +124,12 @@ bool looks_like_ini(std::string_view data) {
             line.remove_suffix(1);
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
-            if (line.back() != ']') return false;
+            // A header may be followed by a comment on its line: "[game_saves] ; progress".
+            auto close = line.find(']');
+            if (close == std::string_view::npos) return false;
+            std::string_view rest = line.substr(close + 1);
+            while (!rest.empty() && is_blank(rest.front())) rest.remove_prefix(1);
+            if (!rest.empty() && rest.front() != ';' && rest.front() != '#') return false;
             continue;
         }
         auto eq = line.find('=');

@@ -94,8 +94,8 @@ TEST_F(IniTest, RoundTripOfAwkwardTextsAndExactNumbers) {
 
 TEST_F(IniTest, ReadsAndDeletesOnAHandWrittenFile) {
     put("hand.ini",
-        "\xEF\xBB\xBF; progress\n[game_saves]\nresume_game = 3\nset_rated=1  \nname = Lara\n"
-        "path = C:\\games\\x\n\n[Other]\nk = +7\nbad = 12abc\n");
+        "\xEF\xBB\xBF; progress\n[game_saves] ; written by hand\nresume_game = 3\nset_rated=1  \n"
+        "name = Lara\npath = C:\\games\\x\n\n[Other]# more\nk = +7\nbad = 12abc\n");
     IniFile f;
     ASSERT_TRUE(f.open("hand.ini"));
     EXPECT_FALSE(f.was_corrupt());
@@ -133,6 +133,7 @@ TEST_F(IniTest, CorruptOrMissingFileReadsAsEmptyWithDefaults) {
         {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
         {"free text", "[engine]\nthis line is no key\n"},
         {"cut header", "[engi"},
+        {"text after a header", "[engine] junk\nevent = 1\n"},
     };
     for (auto& [name, data] : files) {
         SCOPED_TRACE(name);
