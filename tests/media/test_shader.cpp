@@ -47,9 +47,12 @@ class Shader : public GlFixture {};
 
 TEST_F(Shader, UniformsAndSamplersReachTheProgram) {
     ASSERT_TRUE(shaders_supported());
-    int sh = shader_add(vs, fs, "sh_test");
+    // Shaders are never removed, so a repeated run names its own apart.
+    static int run = 0;
+    const std::string name = "sh_test_" + std::to_string(++run);
+    int sh = shader_add(vs, fs, name);
     ASSERT_TRUE(shader_is_compiled(sh));
-    EXPECT_EQ(shader_find("sh_test"), sh);
+    EXPECT_EQ(shader_find(name), sh);
     int amount = shader_get_uniform(sh, "in_Amount");
     int other = shader_get_sampler_index(sh, "u_Other");
     EXPECT_GE(amount, 0);
