@@ -196,10 +196,12 @@ std::vector<std::u32string> layout(Font& f, std::string_view text, double w) {
                 if (lw + adv > w && !line.empty() && c != U' ') {
                     std::size_t sp = line.rfind(U' ');
                     if (sp != std::u32string::npos) {
-                        // Break at the last space; the space itself is dropped.
+                        // Break at the last space; the space itself is dropped. Spaces
+                        // alone before it (a paragraph's indent) make no line of their own.
                         std::u32string rest = line.substr(sp + 1);
                         line.erase(sp);
-                        lines.push_back(line);
+                        if (line.find_first_not_of(U' ') != std::u32string::npos)
+                            lines.push_back(line);
                         line = rest;
                     } else {
                         // A word wider than the width on its own breaks between characters.

@@ -96,6 +96,7 @@ TEST_F(Font, WrappedTextBreaksAtTheLastSpaceThatFits) {
         {"aaa bbb\nccc", 1000, {"aaa bbb", "ccc"}},
         {"aaa bbb ccc", -1, {"aaa bbb ccc"}},
         {"", double(w), {""}},
+        {" aaaaaa", double(string_width("aaaaaa")), {"aaaaaa"}},  // no blank line first
     };
     for (const Case& c : cases) EXPECT_EQ(string_wrap_lines(c.text, c.width), c.lines) << c.text << " / " << c.width;
     // A word wider than the width on its own is broken between characters.
