@@ -13,9 +13,10 @@ struct Entry {
 };
 
 // A deque keeps every entry where it is while new scripts are added, so a script that adds
-// another script while it runs keeps running on valid memory.
+// another script while it runs keeps running on valid memory. Entry 0 stays empty, so a table
+// cell left at its default 0 never names a live script.
 struct ScriptRegistry {
-    std::deque<Entry> entries;
+    std::deque<Entry> entries = std::deque<Entry>(1);
     std::unordered_map<ScriptFn, int> by_fn;
 };
 

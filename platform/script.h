@@ -14,8 +14,8 @@ using ScriptArgs = std::span<const Value>;
 using ScriptFn = Value (*)(ScriptArgs);
 constexpr int max_script_args = 32;
 
-// Number of a plain function; the same function always gets the same number. Numbers start at 0
-// and are never reused. `name` is kept for the debug console and error texts (may be empty; a
+// Number of a plain function; the same function always gets the same number. Numbers start at 1
+// (so a cell left at 0 names no script) and are never reused. `name` is kept for the debug console and error texts (may be empty; a
 // later non-empty name of the same function is kept). A null function answers -1.
 int script_ref(ScriptFn fn, std::string_view name = {});
 // Number of a closure (a new number every call).

@@ -44,8 +44,9 @@ TEST(Script, CallsUpToThirtyTwoArguments) {
 
 TEST(Script, ReferencesThatNameNothing) {
     int a = script_ref(count_args);
-    // Values that are not a script number: none of them calls anything.
-    for (const Value& bad : {Value(), Value(-1), Value(-4), Value(1e9), Value(a + 0.5),
+    // Values that are not a script number: none of them calls anything. 0 is the default of a
+    // new table cell, so it never names a script, even once scripts are registered.
+    for (const Value& bad : {Value(), Value(0), Value(-1), Value(-4), Value(1e9), Value(a + 0.5),
                              Value(std::to_string(a)), Value(std::nan(""))}) {
         SCOPED_TRACE(bad.to_text());
         EXPECT_FALSE(script_exists(bad));
