@@ -35,7 +35,14 @@ function(tavelo_test_dir name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tavelo_test_support GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;TAVELO_TEST=1"
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # The test environment is set on the discovered cases by a file CTest reads after the
+  # discovery's own: a list given through the discovery's PROPERTIES is split at its
+  # semicolons, so only its first variable reached the tests (and they ran outside test
+  # mode, in the user's save directory).
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${env_file} "set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT "
+                         "\"SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;TAVELO_TEST=1\")\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
