@@ -287,14 +287,6 @@ void write_quoted(std::string& out, std::string_view s) {
     out += '"';
 }
 
-void write_number(std::string& out, double n) {
-    if (std::isnan(n)) { out += "nan"; return; }
-    if (std::isinf(n)) { out += n > 0 ? "inf" : "-inf"; return; }
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, n);
-    out.append(buf, r.ptr);
-}
-
 struct Reader {
     std::string_view s;
     size_t i = 0;
@@ -374,7 +366,7 @@ std::string map_write(Handle m) {
             out += ':';
             switch (v.type()) {
             case Value::Type::Undefined: out += "undefined"; break;
-            case Value::Type::Number: write_number(out, v.num()); break;
+            case Value::Type::Number: out += number_to_exact_text(v.num()); break;
             case Value::Type::Text: write_quoted(out, v.text()); break;
             }
         }

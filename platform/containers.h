@@ -29,7 +29,9 @@ int grid_width(Handle g);
 int grid_height(Handle g);
 // Keeps the cells that still fit; new cells are 0.
 void grid_resize(Handle g, int width, int height);
-// Out-of-range reads answer undefined; out-of-range writes are ignored.
+// Out-of-range reads answer undefined; out-of-range writes are ignored. The reference stays
+// valid until the grid is next resized, sorted, copied into, cleared or destroyed; copy the
+// Value to keep it across such a call.
 const Value& grid_get(Handle g, int x, int y);
 void grid_set(Handle g, int x, int y, Value v);
 // Adds to a number cell (a text or undefined cell becomes the number added).
@@ -46,7 +48,7 @@ void grid_set_grid_region(Handle dst, Handle src, int x1, int y1, int x2, int y2
 // Index of the first row whose cell in `column` equals v, or -1.
 int grid_find_row(Handle g, int column, const Value& v);
 // Direct access for hot loops; nullptr when the handle does not exist. The pointer is valid
-// until the grid is destroyed or resized.
+// until the grid is destroyed; its cells move when the grid is resized, sorted or copied into.
 struct GridData {
     int width = 0;
     int height = 0;
@@ -61,7 +63,8 @@ GridData* grid_data(Handle g);
 void map_destroy(Handle m);
 bool map_exists(Handle m);
 void map_set(Handle m, std::string_view key, Value v);  // adds or replaces
-const Value& map_get(Handle m, std::string_view key);    // undefined when absent
+// Undefined when absent; the reference is valid until the entry is replaced or removed.
+const Value& map_get(Handle m, std::string_view key);
 bool map_has(Handle m, std::string_view key);
 void map_delete(Handle m, std::string_view key);
 void map_clear(Handle m);

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/files.h"
+#include "platform/value.h"
 
 namespace plat {
 namespace {
@@ -89,14 +90,6 @@ std::string decode(std::string_view s) {
         }
     }
     return out;
-}
-
-std::string number_text(double n) {
-    if (std::isnan(n)) return "nan";
-    if (std::isinf(n)) return n > 0 ? "inf" : "-inf";
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, n);
-    return std::string(buf, r.ptr);
 }
 
 // A whole text as a number: surrounding blanks allowed, anything else after the number not.
@@ -219,7 +212,7 @@ void IniFile::write_text(std::string_view section, std::string_view key, std::st
 
 void IniFile::write_number(std::string_view section, std::string_view key, double value) {
     // Stored encoded like any text, so the escape rules need no special case here.
-    write_text(section, key, number_text(value));
+    write_text(section, key, number_to_exact_text(value));
 }
 
 bool IniFile::section_exists(std::string_view section) const {

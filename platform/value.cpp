@@ -1,5 +1,6 @@
 #include "platform/value.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -27,6 +28,14 @@ std::string number_to_text(double n) {
     if (!s.empty() && s.back() == '.') s.pop_back();
     if (s == "-0") s = "0";
     return s;
+}
+
+std::string number_to_exact_text(double n) {
+    if (std::isnan(n)) return "nan";
+    if (std::isinf(n)) return n > 0 ? "inf" : "-inf";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, n);
+    return std::string(buf, r.ptr);
 }
 
 std::string Value::to_text() const {

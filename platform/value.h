@@ -77,5 +77,8 @@ bool value_less(const Value& a, const Value& b);
 
 // Writes a number as text by the one rule above.
 std::string number_to_text(double n);
+// Writes a number in the shortest form that reads back as exactly the same number ("0.1",
+// "1e+300", "-0"; "nan", "inf" and "-inf" for the others), for texts that are read back.
+std::string number_to_exact_text(double n);
 
 }  // namespace plat
