@@ -23,14 +23,17 @@ struct ServiceSettings {
     // Share requests put the image, the text and the link in this folder of the save directory.
     std::string share_folder = "share";
 
-    // The game's keys, ids and addresses (filled in by the game's build).
-    std::string analytics_key_android;
-    std::string analytics_key_ios;
-    std::string ads_publisher_id;
-    std::string rating_page;
-    std::string more_games_page;
-    std::string next_episode_page;
-    std::string share_link;
+    // The game's keys, ids and addresses. The defaults are obvious placeholders in the shape
+    // of the real values (20 upper-case letters and digits; 32 lower-case hex digits; web
+    // addresses the browser accepts); a release build sets the real ones, which never belong
+    // in the sources.
+    std::string analytics_key_android = "DUMMYANDROIDKEY00000";
+    std::string analytics_key_ios = "DUMMYIOSKEY000000000";
+    std::string ads_publisher_id = "00000000000000000000000000000000";
+    std::string rating_page = "https://example.com/verdora/rate";
+    std::string more_games_page = "https://example.com/games";
+    std::string next_episode_page = "https://example.com/verdora/episodes";
+    std::string share_link = "https://example.com/verdora";
 };
 
 // The process-wide settings; change them before the calls that use them.

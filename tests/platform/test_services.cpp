@@ -93,6 +93,22 @@ TEST_F(ServicesTest, BrowserGetsTheAddressAsOneArgumentWithoutAShell) {
     EXPECT_FALSE(url_open("https://example.com"));
 }
 
+TEST_F(ServicesTest, DefaultKeysAndAddressesHaveTheShapeOfRealOnes) {
+    const ServiceSettings& s = service_settings();
+    auto only = [](const std::string& t, const char* chars) {
+        return t.find_first_not_of(chars) == std::string::npos;
+    };
+    for (const std::string& key : {s.analytics_key_android, s.analytics_key_ios}) {
+        EXPECT_EQ(key.size(), 20u) << key;
+        EXPECT_TRUE(only(key, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")) << key;
+    }
+    EXPECT_EQ(s.ads_publisher_id.size(), 32u);
+    EXPECT_TRUE(only(s.ads_publisher_id, "0123456789abcdef"));
+    for (const std::string& url :
+         {s.rating_page, s.more_games_page, s.next_episode_page, s.share_link})
+        EXPECT_TRUE(url_is_openable(url)) << url;
+}
+
 TEST_F(ServicesTest, AnalyticsLinesAreWrittenAndKeptWithoutTheKey) {
     analytics_event("Quote Read");  // events count before a start too
     analytics_start("KEY123");
