@@ -251,9 +251,11 @@ void tavelo_object_clear(double destroy) {
     // 4. Emotes.
     destroy_table(e->ds_emote);
 
-    // 5. Effects.
+    // 5. Effects. A vibration an effect left running must not outlive its engine object.
+    const bool had_effects = plat::grid_height(e->ds_effect) > 0;
     each_row(e->ds_effect, [&](int r) { destroy_grid_cell(e->ds_effect, ent_ef_vars, r); });
     destroy_table(e->ds_effect);
+    if (had_effects) plat::gamepad_set_vibration(0, 0, 0);
 
     // 6. Textboxes.
     each_row(e->ds_textbox, [&](int r) { release_motion_cells(e->ds_textbox, r); });

@@ -265,6 +265,15 @@ TEST_F(Effect, ClearingTheEffectsStopsTheMotorsWithoutAnotherApply) {
     EXPECT_EQ(plat::gamepad_vibration_right(0), 0);
 }
 
+TEST_F(Effect, ClearingTheEngineObjectStopsTheMotors) {
+    start({[] { tavelo_effect_start("hap", ef_hap_sustain, 1, 1, 0); }, hold});
+    h.run(40);
+    ASSERT_EQ(plat::gamepad_vibration_left(0), 0.5);
+    plat::with_instance(e, [] { tavelo_object_clear(); });
+    EXPECT_EQ(plat::gamepad_vibration_left(0), 0);
+    EXPECT_EQ(plat::gamepad_vibration_right(0), 0);
+}
+
 TEST_F(Effect, BuiltInPatternsDeclareTheirKeyframes) {
     start({hold});
     struct Case {
