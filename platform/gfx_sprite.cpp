@@ -239,6 +239,18 @@ void draw_textured_tiled(Texture tex, double ax, double ay, double tw, double th
     bool fx = tw < 0, fy = th < 0;
     tw = std::abs(tw);
     th = std::abs(th);
+    if (ti.whole) {
+        // The texture is exactly the picture: one quad over the region, GL repeat tiles it
+        // (a mirrored tile is the picture's coordinates run backwards).
+        if (!(x2 > x1) || !(y2 > y1)) return;
+        auto u = [&](double x) { return static_cast<float>((fx ? ax - x : x - ax) / tw); };
+        auto v = [&](double y) { return static_cast<float>((fy ? ay - y : y - ay) / th); };
+        batch_begin(ti.gl, true);
+        batch_quad(vertex(x1, y1, u(x1), v(y1), c), vertex(x2, y1, u(x2), v(y1), c),
+                   vertex(x2, y2, u(x2), v(y2), c), vertex(x1, y2, u(x1), v(y2), c));
+        return;
+    }
+    // A frame inside a strip texture: one quad per tile.
     double sx = x1 + std::fmod(std::fmod(ax - x1, tw) - tw, tw);  // first tile left edge <= x1
     double sy = y1 + std::fmod(std::fmod(ay - y1, th) - th, th);
     if (sx > x1) sx -= tw;

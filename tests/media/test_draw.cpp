@@ -228,6 +228,59 @@ INSTANTIATE_TEST_SUITE_P(Pictures, DrawRepeat,
                          ::testing::Values(RepeatCase{"surface", true}, RepeatCase{"strip frame", false}),
                          [](const auto& info) { return info.param.surface ? "Surface" : "StripFrame"; });
 
+TEST_F(Draw, TiledDrawCoversTheTargetFromTheOriginsAnchor) {
+    const Px pattern[2][3] = {{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
+                              {{255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}}};
+    // The 3x2 pattern as a one-frame sprite and as frame 1 of a strip (white frame 0).
+    std::vector<std::uint8_t> one(3 * 2 * 4), strip(6 * 2 * 4, 255);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            for (int k = 0; k < 4; ++k) {
+                one[(y * 3 + x) * 4 + k] = static_cast<std::uint8_t>(pattern[y][x][k]);
+                strip[(y * 6 + 3 + x) * 4 + k] = static_cast<std::uint8_t>(pattern[y][x][k]);
+            }
+    const int single = sprite_add_from_pixels(one.data(), 3, 2, 1, 1, 0);
+    const int frames = sprite_add_from_pixels(strip.data(), 6, 2, 2, 1, 0);
+    struct Case {
+        const char* what;
+        int spr, frame;
+        double xscale;
+    };
+    const Case cases[] = {{"one frame", single, 0, 1},
+                          {"strip frame", frames, 1, 1},
+                          {"one frame mirrored", single, 0, -1},
+                          {"strip frame mirrored", frames, 1, -1}};
+    const int target = surface_create(8, 5);
+    for (const Case& c : cases) {
+        surface_set_target(target);
+        draw_clear_alpha(c_black, 0);
+        draw_sprite_tiled_ext(c.spr, c.frame, 5, 1, c.xscale, 1, c_white, 1);
+        surface_reset_target();
+        // The origin (1, 0) of one tile lands on (5, 1); mirrored tiles run right to left.
+        const int ax = c.xscale > 0 ? 4 : 6;
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 8; ++x) {
+                int i = ((x - ax) % 3 + 3) % 3, j = ((y - 1) % 2 + 2) % 2;
+                if (c.xscale < 0) i = 2 - i;
+                ASSERT_TRUE(near(px(x, y, target), pattern[j][i]))
+                    << c.what << " at " << x << "," << y << ": " << str(px(x, y, target));
+            }
+    }
+    surface_free(target);
+    // A one-pixel tile over a large target still covers all of it.
+    const int dot = solid(1, 1, {0, 255, 0, 255});
+    const int big = surface_create(600, 600);
+    surface_set_target(big);
+    draw_sprite_tiled(dot, 0, 0, 0);
+    surface_reset_target();
+    for (auto [x, y] : {std::pair{0, 0}, {599, 0}, {300, 300}, {0, 599}, {599, 599}})
+        EXPECT_TRUE(near(px(x, y, big), {0, 255, 0, 255})) << x << "," << y << " " << str(px(x, y, big));
+    surface_free(big);
+    sprite_delete(dot);
+    sprite_delete(single);
+    sprite_delete(frames);
+}
+
 TEST_F(Draw, TriangleListMapsItsTextureOverTheFrameOrSurface) {
     // Frame 1 of a strip holds four quadrant colours; frame 0 is white and must not show.
     std::vector<std::uint8_t> strip(4 * 2 * 4, 255);
