@@ -266,6 +266,17 @@ TEST_F(Draw, TiledDrawCoversTheTargetFromTheOriginsAnchor) {
                     << c.what << " at " << x << "," << y << ": " << str(px(x, y, target));
             }
     }
+    // Over a region only, anchored at its top-left corner whatever the origin.
+    surface_set_target(target);
+    draw_clear_alpha(c_black, 0);
+    draw_sprite_tiled_area(single, 0, 2, 1, 6, 3);
+    surface_reset_target();
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 2 && x < 6 && y >= 1 && y < 3;
+            const Px want = inside ? pattern[y - 1][(x - 2) % 3] : Px{0, 0, 0, 0};
+            ASSERT_TRUE(near(px(x, y, target), want)) << "area at " << x << "," << y << ": " << str(px(x, y, target));
+        }
     surface_free(target);
     // A one-pixel tile over a large target still covers all of it.
     const int dot = solid(1, 1, {0, 255, 0, 255});
