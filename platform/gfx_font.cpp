@@ -131,9 +131,11 @@ bool pack(Font& f, Glyph& g, const FT_Bitmap& bm) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            std::uint8_t a = bm.buffer[y * bm.pitch + x];
-            if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
-                a = (bm.buffer[y * bm.pitch + x / 8] & (0x80 >> (x % 8))) ? 255 : 0;
+            // A one-bit bitmap packs eight pixels a byte: only its own byte may be read.
+            const std::uint8_t* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+            std::uint8_t a = bm.pixel_mode == FT_PIXEL_MODE_MONO
+                                 ? ((row[x / 8] & (0x80 >> (x % 8))) ? 255 : 0)
+                                 : row[x];
             std::uint8_t* d = &px[(static_cast<std::size_t>(y) * w + x) * 4];
             d[0] = d[1] = d[2] = d[3] = a;
         }
