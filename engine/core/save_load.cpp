@@ -215,8 +215,8 @@ int tavelo_file_load(std::string_view name) {
     if (event.is_number() && event.num() >= 0)
         plat::with_instance(target, [&] { tavelo_goto(plat::Value(event.as_int())); });
 
-    global.tavelo_halign_text = static_cast<int>(s.halign_text.num());
-    global.tavelo_halign_label = static_cast<int>(s.halign_label.num());
+    global.tavelo_halign_text = s.halign_text.as_int();
+    global.tavelo_halign_label = s.halign_label.as_int();
     global.tavelo_lang_text = restored_language(s.lang_text);
     global.tavelo_lang_audio = restored_language(s.lang_audio);
 
