@@ -32,7 +32,7 @@
 
 namespace assetgen {
 
-struct Spec {
+struct AssetDesc {
     std::string kind, name;
     std::map<std::string, std::string> settings;
     int line = 0;
@@ -43,25 +43,25 @@ struct Rgba {
 };
 
 // Parses a description file; false with `error` naming the file and line.
-bool read_description(const std::string& path, std::vector<Spec>& out, std::string& error);
+bool read_description(const std::string& path, std::vector<AssetDesc>& out, std::string& error);
 
 // Reading settings: false with `error` when present but malformed.
-bool get_number(const Spec& s, const std::string& key, double& v, std::string& error);
-bool get_int(const Spec& s, const std::string& key, int& v, std::string& error);
-bool get_colour(const Spec& s, const std::string& key, Rgba& v, std::string& error);
-std::string get_text(const Spec& s, const std::string& key, const std::string& def = "");
+bool get_number(const AssetDesc& s, const std::string& key, double& v, std::string& error);
+bool get_int(const AssetDesc& s, const std::string& key, int& v, std::string& error);
+bool get_colour(const AssetDesc& s, const std::string& key, Rgba& v, std::string& error);
+std::string get_text(const AssetDesc& s, const std::string& key, const std::string& def = "");
 
 struct ImageResult {
     int width = 0, height = 0, frames = 1, xorig = 0, yorig = 0;
     std::vector<std::uint8_t> rgba;  // the whole strip, rows top to bottom
 };
 // `font_path` is the font labels are drawn with ("" draws no labels).
-bool make_image(const Spec& s, const std::string& font_path, ImageResult& out, std::string& error);
+bool make_image(const AssetDesc& s, const std::string& font_path, ImageResult& out, std::string& error);
 
 struct SoundResult {
     int rate = 44100;
     std::vector<float> samples;  // mono
 };
-bool make_sound(const Spec& s, SoundResult& out, std::string& error);
+bool make_sound(const AssetDesc& s, SoundResult& out, std::string& error);
 
 }  // namespace assetgen

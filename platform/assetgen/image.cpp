@@ -159,7 +159,7 @@ void draw_label(Font& f, const std::string& text, int size, Colour colour, std::
 
 }  // namespace
 
-bool make_image(const Spec& s, const std::string& font_path, ImageResult& out, std::string& error) {
+bool make_image(const AssetDesc& s, const std::string& font_path, ImageResult& out, std::string& error) {
     std::string where = "line " + std::to_string(s.line) + " (" + s.name + "): ";
     std::string size = get_text(s, "size");
     int w = 0, h = 0;
@@ -202,7 +202,7 @@ bool make_image(const Spec& s, const std::string& font_path, ImageResult& out, s
     Rgba g0, g1;
     if (std::string g = get_text(s, "gradient"); !g.empty()) {
         size_t comma = g.find(',');
-        Spec tmp;
+        AssetDesc tmp;
         tmp.name = s.name;
         tmp.line = s.line;
         tmp.settings["gradient"] = g.substr(0, comma);

@@ -37,7 +37,7 @@ void make_voice(long frames, int rate, double pitch, double gain, std::uint32_t 
 
 }  // namespace
 
-bool make_sound(const Spec& s, SoundResult& out, std::string& error) {
+bool make_sound(const AssetDesc& s, SoundResult& out, std::string& error) {
     std::string where = "line " + std::to_string(s.line) + " (" + s.name + "): ";
     const bool tone = s.kind == "tone";
     double length = 0, freq = 440, to = -1, gain = 0.5, attack = 0.005, release = 0.01, smooth = 0,
