@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/events.h"
+#include "engine/core/table_row.h"
 #include "engine/motion/ease.h"
 #include "engine/motion/keyframe.h"
 #include "platform/draw.h"
@@ -17,17 +18,9 @@ AnimKind kind_of(const EngineObject* e, plat::Handle table) {
     return AnimKind::sprite;
 }
 
-struct Row {
-    plat::Handle table;
-    int row;
-    double num(int col) const { return plat::grid_get(table, col, row).num(); }
-    const plat::Value& get(int col) const { return plat::grid_get(table, col, row); }
-    void set(int col, plat::Value v) const { plat::grid_set(table, col, row, std::move(v)); }
-};
+using Row = TableRow;
 
-bool row_valid(plat::Handle table, int row) {
-    return plat::grid_exists(table) && row >= 0 && row < plat::grid_height(table);
-}
+bool row_valid(plat::Handle table, int row) { return table_row_valid(table, row); }
 
 // The colours the animation currently shows: sprite kinds in their own colours, texts and
 // labels in the tint of their finished surface.

@@ -6,23 +6,15 @@
 #include "engine/core/engine_object.h"
 #include "engine/core/events.h"
 #include "engine/core/geometry.h"
+#include "engine/core/table_row.h"
 #include "engine/motion/ease.h"
 #include "engine/motion/keyframe.h"
 
 namespace {
 
-struct Row {
-    plat::Handle table;
-    int row;
-    double num(int col) const { return plat::grid_get(table, col, row).num(); }
-    const plat::Value& get(int col) const { return plat::grid_get(table, col, row); }
-    void set(int col, plat::Value v) const { plat::grid_set(table, col, row, std::move(v)); }
-};
+using Row = TableRow;
 
-bool row_valid(plat::Handle table, int row) {
-    return plat::grid_exists(table) && row >= 0 && row < plat::grid_height(table) &&
-           plat::grid_width(table) > ent_def_fade_surf;
-}
+bool row_valid(plat::Handle table, int row) { return table_row_valid(table, row, ent_def_fade_surf); }
 
 // The row's point grid, or -1 when it has none.
 plat::Handle points_of(const Row& r) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine_object.h"
 #include "engine/core/events.h"
+#include "engine/core/table_row.h"
 #include "engine/motion/ease.h"
 #include "engine/motion/keyframe.h"
 
@@ -15,18 +16,9 @@ namespace {
 constexpr int value_count = 10;
 constexpr double rest_values[value_count] = {0, 0, 0, 0, 0, 0, 1, 1, 0, 1};
 
-struct Row {
-    plat::Handle table;
-    int row;
-    double num(int col) const { return plat::grid_get(table, col, row).num(); }
-    const plat::Value& get(int col) const { return plat::grid_get(table, col, row); }
-    void set(int col, plat::Value v) const { plat::grid_set(table, col, row, std::move(v)); }
-};
+using Row = TableRow;
 
-bool row_valid(plat::Handle table, int row) {
-    return plat::grid_exists(table) && row >= 0 && row < plat::grid_height(table) &&
-           plat::grid_width(table) > ent_trans_start_alpha;
-}
+bool row_valid(plat::Handle table, int row) { return table_row_valid(table, row, ent_trans_start_alpha); }
 
 // The family's outputs as ten values in column order.
 void outputs(const EngineObject* e, double out[value_count]) {
