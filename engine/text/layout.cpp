@@ -1,0 +1,252 @@
+#include "engine/text/layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/columns.h"
+#include "engine/core/config.h"
+#include "engine/core/constants.h"
+#include "engine/core/engine_object.h"
+#include "engine/text/markup.h"
+#include "engine/text/style.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+
+double sys_text_w_height(int font) {
+    const int prev = plat::draw_get_font();
+    plat::draw_set_font(font);
+    const double h = plat::string_height("W");
+    plat::draw_set_font(prev);
+    return h;
+}
+
+namespace {
+
+double advance(int font, char32_t c) {
+    plat::draw_set_font(font);
+    return plat::string_char_advance(c);
+}
+
+// The look-ahead word after the space at `space`, its tags removed; false when a tag that
+// begins in it does not close inside it (the space is then no wrap point).
+bool lookahead_word(const std::u32string& s, size_t space, std::u32string& word) {
+    size_t end = s.find(U' ', space + 1);
+    if (end == std::u32string::npos) end = s.size();
+    word.assign(s, space + 1, end - space - 1);
+    for (;;) {
+        size_t open = std::u32string::npos;
+        for (size_t i = 0; i < word.size(); ++i)
+            if (word[i] == U'[' && !(i > 0 && word[i - 1] == U'^')) {
+                open = i;
+                break;
+            }
+        if (open == std::u32string::npos) return true;
+        const size_t close = word.find(U']', open + 1);
+        if (close == std::u32string::npos) return false;
+        word.erase(open, close - open + 1);
+    }
+}
+
+}  // namespace
+
+int sys_text_init(plat::Handle grid, int row, const std::string& text,
+                  const std::string& style_key, double wrap_width, const plat::Value& font,
+                  const plat::Value& col1, const plat::Value& col2, const plat::Value& col3,
+                  const plat::Value& col4, const plat::Value& shadow,
+                  const plat::Value& outline, bool strip_prefix) {
+    if (!plat::grid_exists(grid) || row < 0 || row >= plat::grid_height(grid)) return -1;
+    const bool is_text = sys_text_is_text_table(grid);
+
+    // 1. The source: the text without its speaker prefix; never empty.
+    std::string source = text;
+    if (strip_prefix) {
+        const size_t bar = source.find("||");
+        if (bar != std::string::npos) source.erase(0, bar + 2);
+    }
+    if (source.empty()) source = " ";
+
+    // 2. The style; its font is the base font.
+    const plat::Handle style =
+        sys_text_style_init(grid, row, style_key, font, col1, col2, col3, col4, shadow, outline);
+    const plat::Value fnt = plat::map_get(style, "fnt");
+    const int base = fnt.is_number() ? fnt.as_int() : -1;
+    int current = base;
+
+    // 3. Line height.
+    const double base_h = sys_text_w_height(base);
+    double line_h = base_h * global.text_lineheight;
+
+    // 4. The walk.
+    const std::u32string src = markup_decode(source);
+    std::u32string out;
+    out.reserve(src.size() + 16);
+    std::vector<double> widths;
+    auto set_width = [&](int line, double w) {
+        if (static_cast<int>(widths.size()) <= line) widths.resize(line + 1, 0);
+        widths[line] = w;
+    };
+    double pen_x = 0, pen_y = 0, top = 0, widest = 0, surf_w = wrap_width;
+    int line = 0;
+    char32_t last = U' ';
+    std::u32string word;
+    for (size_t i = 0; i < src.size();) {
+        const char32_t c = src[i];
+        MarkupTag tag;
+        if (markup_tag_at(src, i, tag)) {
+            if (is_text && tag.name == "font") {
+                const int f = markup_resolve_font(tag.value);
+                if (f >= 0) {
+                    const double h = sys_text_w_height(f);
+                    pen_y += 0.8 * (sys_text_w_height(current) - h);
+                    if (pen_y < 0) {
+                        // Shifts add up: a second rise on the first line moves the text down
+                        // by its own amount on top of the first.
+                        top += -pen_y;
+                        pen_y = 0;
+                    }
+                    line_h = std::max(line_h, h);
+                    current = f;
+                }
+            } else if (is_text && tag.name == "/font") {
+                pen_y += 0.8 * (sys_text_w_height(current) - base_h);
+                current = base;
+            }
+            out.append(src, i, tag.close - i + 1);
+            i = tag.close + 1;
+            last = U'[';
+            continue;
+        }
+        if (markup_is_break(src, i)) {
+            set_width(line, pen_x);
+            ++line;
+            pen_x = 0;
+            pen_y += line_h;
+            out += U"\\n";
+            i += 2;
+            last = U'\\';
+            continue;
+        }
+        out += c;
+        last = c;
+        if (markup_is_escape(src, i) || markup_is_open(src, i)) {
+            // The caret of an escape, or a "[" with no "]" after it: not measured.
+            ++i;
+            continue;
+        }
+        const double w = advance(current, c);
+        pen_x += w;
+        widest = std::max(widest, pen_x);
+        if (pen_x > surf_w) surf_w = pen_x + w;
+        if (c == U' ' && lookahead_word(src, i, word)) {
+            plat::draw_set_font(current);
+            const double ww = plat::string_width(markup_encode(word));
+            if (pen_x + ww > wrap_width) {
+                set_width(line, pen_x);
+                ++line;
+                out += U"\\n";
+                pen_x = 0;
+                pen_y += line_h;
+            }
+        }
+        ++i;
+    }
+    // 5. The last line.
+    set_width(line, pen_x);
+
+    // 6. The surface.
+    const double sw = std::min(widest + advance(current, last), surf_w);
+    const double sh = pen_y + line_h;
+    const int surf = plat::surface_create(std::max(1, static_cast<int>(std::ceil(sw))),
+                                          std::max(1, static_cast<int>(std::ceil(sh))));
+    if (plat::surface_exists(surf)) {
+        // A new surface is shown before its first character is typed (the first frames of a
+        // line, a cross-fade, a rebuild under the engine pause): it starts transparent.
+        plat::surface_set_target(surf);
+        plat::draw_clear_alpha(colour_black, 0);
+        plat::surface_reset_target();
+    }
+
+    // 7. The row.
+    const int fnt_default = plat::font_find("fnt_default");
+    plat::draw_set_font(fnt_default);
+    auto set = [&](int col, plat::Value v) { plat::grid_set(grid, col, row, std::move(v)); };
+    set(text_linebreak, wrap_width);
+    set(text_char_height, line_h);
+    set(text_char_x, 0);
+    set(text_char_y, top);
+    set(text_frame, 0);
+    set(text_char_index, 0);
+    set(text_char_count, static_cast<double>(out.size()));
+    set(text_surf, surf);
+    set(text_done, 0);
+    set(text_redraw_count, 0);
+    set(text_font, fnt);
+    set(ent_col1, plat::map_get(style, "col1"));
+    set(ent_col2, plat::map_get(style, "col2"));
+    set(ent_col3, plat::map_get(style, "col3"));
+    set(ent_col4, plat::map_get(style, "col4"));
+    set(text_shadow, plat::map_get(style, "shadow"));
+    set(text_outline, plat::map_get(style, "outline"));
+    set(text_string, markup_encode(out));
+    set(text_source, source);
+    set(text_halign, is_text ? global.tavelo_halign_text : global.tavelo_halign_label);
+    plat::Value list_cell = plat::grid_get(grid, text_line_widths, row);
+    plat::Handle list = list_cell.is_number() ? list_cell.as_int() : -1;
+    if (!plat::list_exists(list)) {
+        list = plat::list_create();
+        set(text_line_widths, list);
+    }
+    for (size_t n = 0; n < widths.size(); ++n) plat::list_set(list, static_cast<int>(n), widths[n]);
+    if (is_text) {
+        set(markup_font, -1);
+        set(markup_yoffset, top);
+        set(markup_shadow, value_none);
+        set(markup_outline, value_none);
+        set(markup_col1, -1);
+        set(markup_col2, -1);
+        set(markup_col3, -1);
+        set(markup_col4, -1);
+        set(markup_speed, -1);
+        set(markup_pause_timer, 0);
+        set(markup_pause, 0);
+    }
+    plat::map_destroy(style);
+    return surf;
+}
+
+std::string sys_text_get_label() {
+    EngineObject* e = sys_engine();
+    if (!e || !plat::grid_exists(e->ds_text)) return "";
+    std::string out;
+    for (int r = 0; r < plat::grid_height(e->ds_text); ++r) {
+        const plat::Value& name = plat::grid_get(e->ds_text, ent_name, r);
+        if (!name.is_text() || name.text().empty() || name.text() == " ") continue;
+        if (!out.empty()) out += " / ";
+        out += name.text();
+    }
+    return out;
+}
+
+double sys_text_get_xoffset(plat::Handle grid, int row) {
+    if (!plat::grid_exists(grid) || row < 0 || row >= plat::grid_height(grid)) return 0;
+    const plat::Value cell = plat::grid_get(grid, text_line_widths, row);
+    plat::Handle list = cell.is_number() ? cell.as_int() : -1;
+    if (!plat::list_exists(list)) {
+        list = plat::list_create();
+        plat::grid_set(grid, text_line_widths, row, list);
+    }
+    const plat::Value str = plat::grid_get(grid, text_string, row);
+    const std::u32string s = markup_decode(str.is_text() ? str.text() : std::string());
+    const long long index = static_cast<long long>(plat::grid_get(grid, text_char_index, row).num());
+    const size_t n = static_cast<size_t>(std::clamp<long long>(index + 1, 0, static_cast<long long>(s.size())));
+    int line = 0;
+    for (size_t i = 0; i + 1 < n; ++i)
+        if (markup_is_break(s, i)) ++line, ++i;
+    const int align = static_cast<int>(plat::grid_get(grid, text_halign, row).num());
+    if ((align != 1 && align != 2) || line >= plat::list_size(list)) return 0;
+    const double surf_w = plat::surface_get_width(
+        static_cast<int>(plat::grid_get(grid, text_surf, row).num()));
+    const double w = plat::list_get(list, line).num();
+    return align == 1 ? (surf_w - w) * 0.5 : surf_w - w;
+}
