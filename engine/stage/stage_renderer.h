@@ -1,0 +1,46 @@
+#pragma once
+// The per-entity draw pipeline of the stage: placement through the camera of the frame and the
+// drawn geometry a renderer writes for the queries, shared by the renderers of every stage kind;
+// and the scene renderers (sys_layer_draw_scene / _legacy, declared in
+// engine/stage/renderers.h).
+#include "engine/core/table_row.h"
+
+class EngineObject;
+
+// What a renderer knows of one row before placing it: position, depth, origin in unscaled
+// image pixels, the row's scales (user x transition), display-fit factors, rotation, and the
+// animation's offset, factors and rotation (0, 1 and 0 while none runs).
+struct StageSource {
+    double x = 0, y = 0, z = 0;
+    double xorig = 0, yorig = 0;
+    double xscale = 1, yscale = 1;
+    double offset_xscale = 1, offset_yscale = 1;
+    double rot = 0;
+    double anim_x = 0, anim_y = 0, anim_xscale = 1, anim_yscale = 1, anim_rot = 0;
+};
+
+// Where the image lands: the anchor (screen point of the top-left corner of the whole image),
+// final scales and rotation.
+struct StagePlacement {
+    double x = 0, y = 0;
+    double xscale = 1, yscale = 1;
+    double rot = 0;
+};
+
+// Places a row through the camera values of the frame with the layer's zoom and parallax
+// strength. With the camera at rest the anchor is the view offset + (x, y) - origin x scale +
+// the animated offset.
+StagePlacement stage_place(const EngineObject& e, const StageSource& s, double zoom,
+                           double strength);
+
+// Writes the drawn geometry (ent_drawn_width ... ent_drawn_rot) of a row drawn with the source
+// rectangle (left, top, width, height) at the placement.
+void stage_write_drawn(const TableRow& row, const StagePlacement& p, double left, double top,
+                       double width, double height);
+
+// Rotation of an offset (x, y) by degrees: (x cos a + y sin a, -x sin a + y cos a). Primes the
+// calling instance's rotation cache with the angle.
+struct StagePoint {
+    double x = 0, y = 0;
+};
+StagePoint stage_rot(double x, double y, double angle);
