@@ -203,7 +203,8 @@ void draw_scenes(double layer, bool legacy) {
             if (cache > 0 && plat::surface_set_target(cache)) {
                 plat::draw_clear_alpha(0, 0);
                 if (plat::sprite_exists(spr) && width > 0 && height > 0)
-                    plat::draw_sprite_part(spr, frame, left, top, width, height, left, top);
+                    plat::draw_sprite_part_ext(spr, frame, left, top, width, height, left, top, 1, 1,
+                                              colour_white, 1);
                 plat::surface_reset_target();
             }
             if (row.num(scene_redraw) == 1) row.set(scene_redraw, 0);

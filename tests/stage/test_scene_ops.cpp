@@ -7,7 +7,9 @@
 
 #include "engine/core/columns.h"
 #include "engine/core/constants.h"
+#include "engine/core/jumps.h"
 #include "engine/motion/ease.h"
+#include "engine/motion/keyframes/animations.h"
 #include "engine/motion/transition.h"
 #include "engine/stage/entity_ops.h"
 #include "engine/stage/scene.h"
@@ -280,6 +282,31 @@ TEST_F(SceneOps, AnActionWhoseSceneVanishesCompletes) {
          5);
     EXPECT_EQ(left_at(1), 3);
     EXPECT_EQ(left_at(2), 4);
+}
+
+TEST_F(SceneOps, ACreationPassedByAnEventSkipStandsAtRestWithoutItsOneShotAnimation) {
+    const int spr = sprite(8, 8);
+    const Value fade(plat::script_ref(trans_fade)), bob(plat::script_ref(anim_bob));
+    Story::script = [&] {
+        if (story::step == 1) tavelo_goto(2);
+        if (tavelo_event()) story::wait(1000);
+        if (tavelo_event()) {
+            tavelo_scene_create("a", spr, 0, 0, 1, 0, 0, fade, 5);
+            tavelo_scene_anim_start("a", bob, 1, 0, 0);
+            tavelo_scene_anim_start("a", bob, 1, 1, 0);  // a looping one starts
+            tavelo_scene_create("b", spr, 0, 0, 1, 0, 0, fade, 5);
+            tavelo_scene_anim_start("b", bob, 1, 0, 0);
+        }
+        if (tavelo_event()) story::wait(1000);
+    };
+    e = start();
+    ASSERT_NE(e, nullptr);
+    run_to(2);
+    EXPECT_EQ(e->event_current, 2);
+    EXPECT_EQ(cell("a", ent_trans_alpha), 1);
+    EXPECT_EQ(cell("a", ent_trans_timer), cell("a", ent_trans_duration));
+    EXPECT_NE(cell("a", ent_anim_script), motion_idle);
+    EXPECT_EQ(cell("b", ent_anim_script), motion_idle);
 }
 
 }  // namespace
