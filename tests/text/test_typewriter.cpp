@@ -237,6 +237,33 @@ TEST_F(Typewriter, ShadowOffsetFollowsTheBaseFontInsideAMarkupFont) {
     EXPECT_NEAR(red_bottom - white_bottom, 2, 1);
 }
 
+TEST_F(Typewriter, AnEventThatReplacesOrRemovesItsRowEndsTheStep) {
+    global.text_speed = 0;
+    // The event lays the row out anew (as a replace does): typing stops where it was, and
+    // the new layout is left ready to type from its start.
+    const int r = text("ab[event=ev_user4]cd");
+    const int first = surf(r);
+    e->user_hook = [&](int) { lay(e->ds_text, r, "Amarel||xyz"); };
+    perform(r);
+    EXPECT_EQ(e->user_events[4], 1);
+    EXPECT_EQ(index(r), 0);
+    EXPECT_EQ(str(e->ds_text, r, text_string), "xyz");
+    EXPECT_EQ(plat::surface_get_target(), plat::application_surface());
+    plat::surface_free(first);
+    e->user_hook = nullptr;
+    perform(r);
+    EXPECT_EQ(index(r), 3);
+
+    // The event removes every text row.
+    const int r2 = text("ab[event=ev_user5]cd");
+    e->user_hook = [&](int) { plat::grid_resize(e->ds_text, width_text, 0); };
+    perform(r2);
+    EXPECT_EQ(e->user_events[5], 1);
+    EXPECT_EQ(plat::grid_height(e->ds_text), 0);
+    EXPECT_EQ(plat::surface_get_target(), plat::application_surface());
+    e->user_hook = nullptr;
+}
+
 TEST_F(Typewriter, PauseFreezesEverything) {
     const int r = text("abc");
     global.tavelo_pause = 1;

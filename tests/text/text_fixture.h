@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "engine/core/columns.h"
@@ -27,9 +28,11 @@ inline const bool default_signals = [] {
 
 struct TextStory : EngineObject {
     int user_events[16] = {};
+    std::function<void(int)> user_hook;  // runs inside a user event, after the count
     void on_create() override { tavelo_object_init(); }
     void on_user(int n) override {
         if (n >= 0 && n < 16) ++user_events[n];
+        if (user_hook) user_hook(n);
     }
     void on_draw() override {}
 };
