@@ -12,7 +12,9 @@
 #include "engine/motion/transition.h"
 #include "engine/stage/renderers.h"
 #include "engine/stage/scene.h"
+#include "engine/motion/ease.h"
 #include "platform/draw.h"
+#include "platform/shader.h"
 #include "tests/core/story_fixture.h"
 
 namespace {
@@ -216,6 +218,56 @@ TEST_F(SceneRender, AOneFrameSpriteIsCachedOnceButRedrawnWhileCropped) {
     mark();
     draw();
     EXPECT_EQ(at(5, 5).b, 255);
+}
+
+// Paints the shader amount into red.
+const std::string amount_vs = R"(#version 300 es
+in vec2 in_Position;
+in vec2 in_TexCoord;
+in vec4 in_Colour;
+uniform mat4 u_Matrix;
+void main() { gl_Position = u_Matrix * vec4(in_Position, 0.0, 1.0); })";
+const std::string amount_fs = R"(#version 300 es
+precision highp float;
+uniform float in_Amount;
+out vec4 out_Colour;
+void main() { out_Colour = vec4(in_Amount, 0.0, 0.0, 1.0); })";
+
+TEST_F(SceneRender, ShaderFadesEaseTheAmountTheSceneIsDrawnWith) {
+    static int runs = 0;
+    int sh = -1;
+    const int spr = sprite(16, 16, blue);
+    std::vector<double> amounts;
+    Story::script = [&] {
+        if (tavelo_event()) {
+            tavelo_scene_create("s", spr, 10, 10, 0, 0, 0, value_none, 0);
+            tavelo_scene_create("t", spr, 40, 10, 1, 0, 0, value_none, 0);
+            tavelo_scene_shader_start(id_all, sh, 1, ease_linear);
+        }
+        if (tavelo_event()) tavelo_scene_shader_stop("s", 0.5, ease_linear);
+        if (tavelo_event()) story::wait(1000);
+        if (e) amounts.push_back(row("s").num(ent_shader_amount));
+    };
+    e = start();
+    ASSERT_NE(e, nullptr);
+    sh = plat::shader_add(amount_vs, amount_fs, "sh_amount_" + std::to_string(++runs));
+    ASSERT_TRUE(plat::shader_is_compiled(sh));
+    surf = plat::surface_create(int(global.display_width), int(global.display_height));
+    run_to(2);
+    draw();
+    EXPECT_NEAR(at(15, 15).r, 128, 3);  // amount 0.5 at 0.5 s
+    EXPECT_EQ(at(15, 15).b, 0);
+    const plat::Handle floats = plat::grid_create(3, 1);
+    row("s").set(ent_shader_floats, floats);
+    run_to(6);
+    EXPECT_EQ(amounts, (std::vector<double>{0.25, 0.5, 0.75, 1, 0.5, 0.5}));  // the stop ends unshaded
+    EXPECT_EQ(row("s").num(ent_shader), -1);
+    EXPECT_FALSE(plat::grid_exists(floats));
+    EXPECT_EQ(row("t").num(ent_shader), sh);
+    EXPECT_EQ(e->event_current, 2);
+    draw();
+    EXPECT_EQ(at(15, 15).b, 255);  // unshaded again
+    EXPECT_EQ(at(45, 15).r, 255);  // the other scene keeps its shader at amount 1
 }
 
 }  // namespace
