@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/events.h"
+#include "engine/stage/speech.h"
 #include "engine/text/typewriter.h"
 #include "platform/audio.h"
 #include "tests/text/text_fixture.h"
@@ -262,6 +263,22 @@ TEST_F(Typewriter, AnEventThatReplacesOrRemovesItsRowEndsTheStep) {
     EXPECT_EQ(plat::grid_height(e->ds_text), 0);
     EXPECT_EQ(plat::surface_get_target(), plat::application_surface());
     e->user_hook = nullptr;
+}
+
+TEST_F(Typewriter, SpeechHookSetsTheFirstCharacterOfTheName) {
+    const int twin = sys_grid_append(e->ds_character);
+    plat::grid_set(e->ds_character, ent_id, twin, "Amarel");
+    plat::with_instance(e, [] {
+        sys_anim_speech("Amarel", 0, 1);
+        sys_anim_speech("Nobody", 1, 1);
+    });
+    EXPECT_EQ(talking(), 0);
+    EXPECT_EQ(num(e->ds_character, chr, char_speaker), 1);
+    EXPECT_EQ(num(e->ds_character, twin, char_talking), 0);
+    EXPECT_EQ(num(e->ds_character, twin, char_speaker), 0);
+    plat::with_instance(e, [] { sys_anim_speech("Amarel", 1); });
+    EXPECT_EQ(talking(), 1);
+    EXPECT_EQ(num(e->ds_character, chr, char_speaker), 1);
 }
 
 TEST_F(Typewriter, PauseFreezesEverything) {
