@@ -150,6 +150,13 @@ TEST_F(SceneRender, TiledScenesCoverTheViewAndTinyTilesVanishBelowFullLevel) {
         draw(level);
         EXPECT_TRUE(covered()) << "level " << level;
     }
+    // The platform's tiled draw takes the first corner colour only.
+    row("t").set(ent_col2, 0);
+    row("t").set(ent_col3, 0);
+    row("t").set(ent_col4, 0);
+    draw(renderlevel_reduced);
+    EXPECT_TRUE(covered());
+    for (int col : {ent_col2, ent_col3, ent_col4}) row("t").set(col, colour_white);
     // Scaled to 3 pixels across: drawn through the quad at level 0 only.
     row("t").set(ent_rot, 0);
     row("t").set(ent_xscale, 3.0 / 16);
@@ -218,6 +225,20 @@ TEST_F(SceneRender, AOneFrameSpriteIsCachedOnceButRedrawnWhileCropped) {
     mark();
     draw();
     EXPECT_EQ(at(5, 5).b, 255);
+}
+
+TEST_F(SceneRender, ATiledDeformedSceneIsMeshedOverTheWholeView) {
+    const int spr = sprite(16, 16, red);
+    setup([&] {
+        tavelo_scene_create("t", spr, 0, 0, 0, 1, 0, value_none, 0);
+        tavelo_scene_deform_start("t", Value(plat::script_ref(def_wave)), 1, 1, 0);
+    });
+    draw(renderlevel_full);
+    const int work = int(row("t").num(ent_def_surf));
+    ASSERT_TRUE(plat::surface_exists(work));
+    EXPECT_EQ(plat::surface_get_width(work), int(global.display_width));
+    EXPECT_EQ(plat::surface_get_height(work), int(global.display_height));
+    EXPECT_EQ(at(int(global.display_width) / 2, int(global.display_height) / 2).r, 255);
 }
 
 // Paints the shader amount into red.
