@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/columns.h"
 #include "engine/core/config.h"
@@ -83,7 +84,7 @@ Quad full_view_quad(const EngineObject& e, const StagePlacement& p) {
         q.x = e.room_xoffset;
         q.y = e.room_yoffset;
     } else {
-        const double rad = p.rot * 3.14159265358979323846 / 180.0;
+        const double rad = p.rot * std::numbers::pi / 180.0;
         const double ratio = (dw > 0 && dh > 0) ? std::max(dw / dh, dh / dw) : 1;
         const double k = std::fabs(std::cos(rad)) + std::fabs(std::sin(rad)) * ratio;
         const double qx = hw * k, qy = hh * k;
@@ -95,8 +96,8 @@ Quad full_view_quad(const EngineObject& e, const StagePlacement& p) {
     }
     // The corner taken back into the unrotated, unscaled image.
     const double dx = q.x - p.x, dy = q.y - p.y;
-    point_rot_prefetch(p.rot);
-    const double sn = e.trig_sine, cs = e.trig_cosine;
+    const double rad = p.rot * std::numbers::pi / 180.0;
+    const double sn = p.rot == 0 ? 0 : std::sin(rad), cs = p.rot == 0 ? 1 : std::cos(rad);
     q.left = (dx * cs - dy * sn) / p.xscale;
     q.top = (dx * sn + dy * cs) / p.yscale;
     q.width = dw / p.xscale + 2 * mx;
@@ -143,6 +144,10 @@ void mesh_draw(EngineObject& e, const TableRow& row, int col, int shader, int ww
         work = plat::surface_create(ww, wh);
         row.set(col, work);
         if (work < 0) return;
+    } else if (plat::surface_get_width(work) != ww || plat::surface_get_height(work) != wh) {
+        // The working size changed under a kept surface (the display was resized under a tiled
+        // scene): a surface of the old size would be stretched over the new mesh.
+        plat::surface_resize(work, ww, wh);
     }
     plat::surface_set_target(work);
     plat::draw_clear_alpha(0, 0);

@@ -239,6 +239,11 @@ TEST_F(SceneRender, ATiledDeformedSceneIsMeshedOverTheWholeView) {
     EXPECT_EQ(plat::surface_get_width(work), int(global.display_width));
     EXPECT_EQ(plat::surface_get_height(work), int(global.display_height));
     EXPECT_EQ(at(int(global.display_width) / 2, int(global.display_height) / 2).r, 255);
+    // A resized display gets a working surface of its new size.
+    global.display_width = 640;
+    draw(renderlevel_full);
+    EXPECT_EQ(plat::surface_get_width(work), 640);
+    EXPECT_EQ(at(320, 100).r, 255);
 }
 
 // Paints the shader amount into red.
