@@ -1,0 +1,618 @@
+// The entity operations of textboxes and their renderers. Every action resolves its rows afresh
+// at set-up and at each per-step run (tables are re-sorted and rows deleted at any time), and
+// keeps its state in the row's own columns. A per-step run that finds none of its rows any more
+// (the textbox destroyed by another action, or the table emptied) completes the action.
+//
+// A textbox keeps no image of its own: the renderer draws the panel sprite's current frame every
+// frame, and a replace cross-fades from the previous sprite itself (ent_fade_sprite).
+#include "engine/text/textbox.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/columns.h"
+#include "engine/core/config.h"
+#include "engine/core/constants.h"
+#include "engine/core/engine_object.h"
+#include "engine/core/events.h"
+#include "engine/core/geometry.h"
+#include "engine/core/scaling.h"
+#include "engine/core/utilities.h"
+#include "engine/motion/anim.h"
+#include "engine/motion/deform.h"
+#include "engine/motion/shader_uniforms.h"
+#include "engine/motion/transition.h"
+#include "engine/stage/entity_ops.h"
+#include "engine/stage/stage_renderer.h"
+#include "engine/text/renderers.h"
+#include "platform/draw.h"
+#include "platform/shader.h"
+
+namespace {
+
+using plat::Value;
+
+std::vector<int> walk(EngineObject* e, const Value& id) {
+    return entity_walk(e->ds_textbox, id, tavelo_type_textbox);
+}
+
+TableRow row_of(EngineObject* e, int r) { return {e->ds_textbox, r}; }
+
+bool paused() { return global.tavelo_pause == 1; }
+
+ScaleFactors fit(int sprite, double mode) {
+    return scale_factors(mode, plat::sprite_get_width(sprite), plat::sprite_get_height(sprite),
+                         global.display_width, global.display_height, global.display_width_init,
+                         global.display_height_init);
+}
+
+// ---- Creation ----
+
+void create(const Value& id, int sprite, bool ext, double xorig, double yorig, double x, double y,
+            double z, double scaling, const Value& trans, double trans_duration, double ease) {
+    EngineObject* e = sys_engine();
+    if (!e) return;
+    const int a = sys_action_init();
+    if (a == action_idle) return;
+    if (a == action_start) {
+        const int r = sys_grid_append(e->ds_textbox);
+        if (r < 0) {
+            sys_action_term();
+            return;
+        }
+        const TableRow row = row_of(e, r);
+        row.set(ent_id, id);
+        row.set(ent_sprite, sprite);
+        row.set(ent_width, plat::sprite_get_width(sprite));
+        row.set(ent_height, plat::sprite_get_height(sprite));
+        if (ext) {
+            sys_orig_init(e->ds_textbox, r, xorig, yorig);
+        } else {
+            row.set(ent_xorig, plat::sprite_get_xoffset(sprite));
+            row.set(ent_yorig, plat::sprite_get_yoffset(sprite));
+        }
+        row.set(ent_x, x);
+        row.set(ent_y, y);
+        row.set(ent_z, z);
+        for (int c : {ent_xscale, ent_yscale, ent_alpha, ent_fade_alpha, ent_anim_xscale,
+                      ent_anim_yscale, ent_anim_alpha})
+            row.set(c, 1);
+        for (int c : {ent_col1, ent_col2, ent_col3, ent_col4}) row.set(c, colour_white);
+        for (int c : {ent_fade_sprite, ent_shader, ent_shader_floats, ent_shader_matrices,
+                      ent_shader_samplers, ent_anim_script, ent_def_script, ent_def_points,
+                      ent_def_surf, ent_def_fade_surf})
+            row.set(c, -1);
+        sys_scale_init(e->ds_textbox, r, global.display_width, global.display_height,
+                       global.display_width_init, global.display_height_init,
+                       ext ? scaling : value_none);
+        row.set(ent_trans_script, -1);
+        sys_trans_init(e->ds_textbox, r, trans, trans_duration, 0);
+        sys_grid_sort_depth(e->ds_textbox);
+    }
+    if (paused()) return;
+    const std::vector<int> rows = walk(e, id);
+    if (rows.empty()) {
+        sys_action_term();
+        return;
+    }
+    const TableRow row = row_of(e, rows.front());
+    if (row.num(ent_trans_timer) < row.num(ent_trans_duration)) {
+        sys_trans_perform(e->ds_textbox, row.row, ease);
+        if (row.num(ent_trans_timer) >= row.num(ent_trans_duration)) sys_action_term();
+    }
+}
+
+// ---- Timed modifies ----
+
+enum Form { form_ext, form_style, form_pos };
+
+struct Targets {
+    double x = 0, y = 0, z = 0, xscale = 1, yscale = 1, rot = 0;
+    Value col[4] = {colour_white, colour_white, colour_white, colour_white};
+    double alpha = 1;
+};
+
+void modify(Form form, const Value& id, const Targets& to, double duration, double ease) {
+    EngineObject* e = sys_engine();
+    if (!e) return;
+    const int a = sys_action_init();
+    if (a == action_idle) return;
+    const bool moves = form != form_style;
+    const bool tints = form != form_pos;
+    if (a == action_start) {
+        const std::vector<int> rows = walk(e, id);
+        if (rows.empty()) {
+            sys_action_term();
+            return;
+        }
+        for (int r : rows) {
+            const TableRow row = row_of(e, r);
+            if (moves)
+                for (int i = 0; i < 5; ++i) row.set(ent_start_x + i, row.get(ent_x + i + (i >= 2)));
+            if (tints)
+                for (int i = 0; i < 5; ++i) row.set(ent_start_col1 + i, row.get(ent_col1 + i));
+            row.set(ent_modify_timer, tween_timer_start(duration));
+            if (moves) row.set(ent_z, to.z);
+        }
+        // Depth is never tweened; a single entity's new depth re-sorts at once, id_all keeps
+        // the order since every row takes the same depth.
+        if (moves && !(id.is_number() && id.num() == id_all)) sys_grid_sort_depth(e->ds_textbox);
+    }
+    if (paused()) return;
+    const std::vector<int> rows = walk(e, id);
+    if (rows.empty()) {
+        sys_action_term();
+        return;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TableRow row = row_of(e, rows[i]);
+        const TweenStep s = tween_step(row, ent_modify_timer, duration, ease);
+        if (s.state == tween_done) continue;
+        const bool end = s.state == tween_ended;
+        if (moves) {
+            const double target[5] = {to.x, to.y, to.xscale, to.yscale, to.rot};
+            const int cols[5] = {ent_x, ent_y, ent_xscale, ent_yscale, ent_rot};
+            for (int k = 0; k < 5; ++k) {
+                const double from = row.num(ent_start_x + k);
+                row.set(cols[k], end ? target[k] : from + (target[k] - from) * s.t);
+            }
+        }
+        if (tints) {
+            for (int k = 0; k < 4; ++k) {
+                if (end) {
+                    row.set(ent_col1 + k, to.col[k]);
+                    row.set(ent_anim_base_col1 + k, to.col[k]);
+                } else {
+                    row.set(ent_col1 + k, colour_mix(row.get(ent_start_col1 + k), to.col[k], s.t));
+                }
+            }
+            const double from = row.num(ent_start_alpha);
+            row.set(ent_alpha, end ? to.alpha : from + (to.alpha - from) * s.t);
+        }
+        if (end && i + 1 == rows.size()) sys_action_term();
+    }
+}
+
+// ---- Replace ----
+
+void replace(const Value& id, int sprite, bool ext, double xorig, double yorig, double scaling,
+             double duration, double ease) {
+    EngineObject* e = sys_engine();
+    if (!e) return;
+    const int a = sys_action_init();
+    if (a == action_idle) return;
+    const bool all = id.is_number() && id.num() == id_all;
+    if (a == action_start) {
+        const std::vector<int> rows = all ? std::vector<int>{} : walk(e, id);
+        if (rows.empty()) {
+            sys_action_term();
+            return;
+        }
+        const TableRow row = row_of(e, rows.front());
+        entity_free_surface(row, ent_def_surf);
+        row.set(ent_start_xorig, row.get(ent_xorig));
+        row.set(ent_start_yorig, row.get(ent_yorig));
+        if (ext) {
+            row.set(ent_start_offset_xscale, row.get(ent_offset_xscale));
+            row.set(ent_start_offset_yscale, row.get(ent_offset_yscale));
+        }
+        // The fade source is the sprite shown until now, whole; an earlier replace's source is
+        // dropped.
+        row.set(ent_fade_sprite, row.get(ent_sprite));
+        row.set(ent_fade_alpha, 0);
+        row.set(ent_sprite, sprite);
+        row.set(ent_width, plat::sprite_get_width(sprite));
+        row.set(ent_height, plat::sprite_get_height(sprite));
+        row.set(ent_replace_timer, tween_timer_start(duration));
+    }
+    if (paused()) return;
+    const std::vector<int> rows = all ? std::vector<int>{} : walk(e, id);
+    if (rows.empty()) {
+        sys_action_term();
+        return;
+    }
+    const TableRow row = row_of(e, rows.front());
+    // Targets, measured on the new sprite without touching the row's current values.
+    const int spr = row.get(ent_sprite).as_int();
+    const double w = row.num(ent_width), h = row.num(ent_height);
+    const double to_xorig = ext ? origin_from_code(xorig, w) : plat::sprite_get_xoffset(spr);
+    const double to_yorig = ext ? origin_from_code(yorig, h) : plat::sprite_get_yoffset(spr);
+    const ScaleFactors to_fit = ext ? fit(spr, scaling) : ScaleFactors{};
+    const TweenStep s = tween_step(row, ent_replace_timer, duration, ease);
+    if (s.state == tween_done) return;
+    auto ease_col = [&](int col, int start, double target) {
+        const double from = row.num(start);
+        row.set(col, s.state == tween_ended ? target : from + (target - from) * s.t);
+    };
+    ease_col(ent_xorig, ent_start_xorig, to_xorig);
+    ease_col(ent_yorig, ent_start_yorig, to_yorig);
+    if (ext) {
+        ease_col(ent_offset_xscale, ent_start_offset_xscale, to_fit.x);
+        ease_col(ent_offset_yscale, ent_start_offset_yscale, to_fit.y);
+    }
+    if (s.state == tween_running) {
+        row.set(ent_fade_alpha, s.t);
+        return;
+    }
+    row.set(ent_fade_alpha, 1);
+    row.set(ent_fade_sprite, -1);
+    // During an event skip the working surface of the fade mesh is kept for the next replace.
+    if (!sys_event_skip()) entity_free_surface(row, ent_def_fade_surf);
+    sys_action_term();
+}
+
+// ---- Motion wrappers ----
+
+enum Motion { motion_anim, motion_deform };
+
+void motion_start(Motion m, const Value& id, const Value& script, double duration, double loop,
+                  double reverse, double ease) {
+    EngineObject* e = sys_engine();
+    if (!e || sys_action_init() != action_start) return;
+    for (int r : walk(e, id)) {
+        if (m == motion_anim)
+            sys_anim_init(e->ds_textbox, r, script, duration, loop, reverse, ease);
+        else
+            sys_deform_init(e->ds_textbox, r, script, duration, loop, reverse, ease);
+    }
+    sys_action_term();
+}
+
+void motion_stop(Motion m, const Value& id) {
+    EngineObject* e = sys_engine();
+    if (!e || sys_action_init() != action_start) return;
+    for (int r : walk(e, id)) {
+        if (m == motion_anim)
+            sys_anim_term(e->ds_textbox, r);
+        else
+            sys_deform_term(e->ds_textbox, r);
+    }
+    sys_action_term();
+}
+
+// ---- Shader fades ----
+
+void shader_end(const TableRow& row, bool start) {
+    if (start) {
+        row.set(ent_shader_amount, 1);
+        return;
+    }
+    row.set(ent_shader, -1);
+    entity_destroy_grid(row, ent_shader_floats);
+    entity_destroy_grid(row, ent_shader_matrices);
+    entity_destroy_grid(row, ent_shader_samplers);
+}
+
+void shader_fade(bool start, const Value& id, const Value& shader, double duration,
+                 double ease) {
+    EngineObject* e = sys_engine();
+    if (!e) return;
+    const int a = sys_action_init();
+    if (a == action_idle) return;
+    if (a == action_start) {
+        const std::vector<int> rows = walk(e, id);
+        const bool usable = start ? shader_exists(shader) != 0
+                                  : !rows.empty() &&
+                                        shader_exists(row_of(e, rows.front()).get(ent_shader));
+        if (rows.empty() || !usable) {
+            sys_action_term();
+            return;
+        }
+        for (int r : rows) {
+            if (start) sys_shader_init(e->ds_textbox, r, shader);
+            row_of(e, r).set(ent_shader_timer, tween_timer_start(duration));
+        }
+    }
+    if (paused()) return;
+    const std::vector<int> rows = walk(e, id);
+    if (rows.empty()) {
+        sys_action_term();
+        return;
+    }
+    if (!shader_exists(row_of(e, rows.front()).get(ent_shader))) {
+        // The shader can no longer be used (the render level was raised): the fade cannot be
+        // shown, so every row takes its end state and the action completes rather than wait.
+        for (int r : rows) {
+            const TableRow row = row_of(e, r);
+            if (row.num(ent_shader_timer) >= 0 && row.num(ent_shader_timer) >= duration) continue;
+            row.set(ent_shader_timer, std::max(duration, 0.0));
+            shader_end(row, start);
+        }
+        sys_action_term();
+        return;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TableRow row = row_of(e, rows[i]);
+        const TweenStep s = tween_step(row, ent_shader_timer, duration, ease);
+        if (s.state == tween_done) continue;
+        if (s.state == tween_running) {
+            row.set(ent_shader_amount, start ? s.t : 1 - s.t);
+            continue;
+        }
+        shader_end(row, start);
+        if (i + 1 == rows.size()) sys_action_term();
+    }
+}
+
+}  // namespace
+
+void tavelo_textbox_create_ext(const Value& id, int sprite, double xorig, double yorig, double x,
+                               double y, double z, double scaling, const Value& trans,
+                               double trans_duration, double ease) {
+    create(id, sprite, true, xorig, yorig, x, y, z, scaling, trans, trans_duration, ease);
+}
+
+void tavelo_textbox_create(const Value& id, int sprite, double x, double y, double z,
+                           const Value& trans, double trans_duration, double ease) {
+    create(id, sprite, false, 0, 0, x, y, z, value_none, trans, trans_duration, ease);
+}
+
+void tavelo_textbox_modify_ext(const Value& id, double x, double y, double z, double xscale,
+                             double yscale, double rot, const Value& col1, const Value& col2,
+                             const Value& col3, const Value& col4, double alpha, double duration,
+                             double ease) {
+    modify(form_ext, id, {x, y, z, xscale, yscale, rot, {col1, col2, col3, col4}, alpha},
+           duration, ease);
+}
+
+void tavelo_textbox_modify_style(const Value& id, const Value& col1, const Value& col2,
+                               const Value& col3, const Value& col4, double alpha,
+                               double duration, double ease) {
+    Targets to;
+    to.col[0] = col1;
+    to.col[1] = col2;
+    to.col[2] = col3;
+    to.col[3] = col4;
+    to.alpha = alpha;
+    modify(form_style, id, to, duration, ease);
+}
+
+void tavelo_textbox_modify_pos(const Value& id, double x, double y, double z, double scale,
+                             double rot, double duration, double ease) {
+    Targets to;
+    to.x = x;
+    to.y = y;
+    to.z = z;
+    to.xscale = to.yscale = scale;
+    to.rot = rot;
+    modify(form_pos, id, to, duration, ease);
+}
+
+void tavelo_textbox_modify_direct(const Value& id, double x, double y, double z, double xscale,
+                                double yscale, double rot) {
+    EngineObject* e = sys_engine();
+    if (!e || !plat::grid_exists(e->ds_textbox)) return;
+    const bool all = id.is_number() && id.num() == id_all;
+    bool resort = false;
+    for (int r : walk(e, id)) {
+        const TableRow row = row_of(e, r);
+        const int cols[5] = {ent_x, ent_y, ent_xscale, ent_yscale, ent_rot};
+        const double to[5] = {x, y, xscale, yscale, rot};
+        for (int k = 0; k < 5; ++k) {
+            row.set(ent_start_x + k, row.get(cols[k]));
+            row.set(cols[k], to[k]);
+        }
+        if (row.num(ent_z) != z) {
+            row.set(ent_z, z);
+            resort = !all;
+        }
+    }
+    if (resort) sys_grid_sort_depth(e->ds_textbox);
+}
+
+void tavelo_textbox_replace_ext(const Value& id, int sprite, double xorig, double yorig,
+                              double scaling, double duration, double ease) {
+    replace(id, sprite, true, xorig, yorig, scaling, duration, ease);
+}
+
+void tavelo_textbox_replace(const Value& id, int sprite, double duration, double ease) {
+    replace(id, sprite, false, 0, 0, value_none, duration, ease);
+}
+
+void tavelo_textbox_destroy(const Value& id, const Value& trans, double trans_duration,
+                          double ease) {
+    EngineObject* e = sys_engine();
+    if (!e) return;
+    const int a = sys_action_init();
+    if (a == action_idle) return;
+    if (a == action_start) {
+        const std::vector<int> rows = walk(e, id);
+        if (rows.empty()) {
+            sys_action_term();
+            return;
+        }
+        for (int r : rows) sys_trans_init(e->ds_textbox, r, trans, trans_duration, 1);
+    }
+    if (paused()) return;
+    const std::vector<int> rows = walk(e, id);
+    if (rows.empty()) {
+        sys_action_term();
+        return;
+    }
+    // From the last row to the first: a deletion never moves a row still to be visited.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TableRow row = row_of(e, rows[i]);
+        if (row.num(ent_trans_timer) < row.num(ent_trans_duration))
+            sys_trans_perform(e->ds_textbox, row.row, ease);
+        if (row.num(ent_trans_timer) < row.num(ent_trans_duration)) continue;
+        entity_release_motion(row);
+        e->ds_textbox = sys_grid_delete(e->ds_textbox, row.row);
+        if (i + 1 == rows.size()) sys_action_term();
+    }
+}
+
+void tavelo_textbox_anim_start(const Value& id, const Value& script, double duration, double loop,
+                             double reverse, double ease) {
+    motion_start(motion_anim, id, script, duration, loop, reverse, ease);
+}
+
+void tavelo_textbox_anim_stop(const Value& id) { motion_stop(motion_anim, id); }
+
+void tavelo_textbox_deform_start(const Value& id, const Value& script, double duration,
+                               double loop, double reverse, double ease) {
+    motion_start(motion_deform, id, script, duration, loop, reverse, ease);
+}
+
+void tavelo_textbox_deform_stop(const Value& id) { motion_stop(motion_deform, id); }
+
+void tavelo_textbox_shader_start(const Value& id, const Value& shader, double duration,
+                               double ease) {
+    shader_fade(true, id, shader, duration, ease);
+}
+
+void tavelo_textbox_shader_stop(const Value& id, double duration, double ease) {
+    shader_fade(false, id, -1, duration, ease);
+}
+
+// ---- Renderers ----
+
+namespace {
+
+bool surface_cell(const TableRow& row, int col, int& out) {
+    const Value& v = row.get(col);
+    if (!v.is_number() || v.num() <= 0 || !plat::surface_exists(v.as_int())) return false;
+    out = v.as_int();
+    return true;
+}
+
+struct Corners {
+    int c[4];
+};
+
+void draw_part(int spr, int frame, double left, double top, double w, double h, double x,
+               double y, double xs, double ys, double rot, const Corners& c, double alpha) {
+    plat::draw_sprite_general(spr, frame, left, top, w, h, x, y, xs, ys, rot, c.c[0], c.c[1],
+                              c.c[2], c.c[3], alpha);
+}
+
+// Green guides of the mesh cells, drawn into the working surface so that they bend with it.
+void draw_mesh_guides(const EngineObject& e, double ww, double wh) {
+    if (!(global.debug_visible == 1 && global.debug_helpers == 1)) return;
+    const int cols = std::max(1, e.def_width - 1), rows = std::max(1, e.def_height - 1);
+    const double u = ww / cols, v = wh / rows;
+    plat::draw_set_colour(65280);
+    for (int i = 0; i < cols; ++i)
+        for (int j = 0; j < rows; ++j) {
+            plat::draw_rectangle(u * i, v * j, u * i + u - 1, v * j + v - 1, true);
+            plat::draw_line(u * i, v * j + v - 1, u * i + u - 1, v * j);
+        }
+    plat::draw_set_colour(colour_white);
+}
+
+// Draws `draw_image` into the working surface in `col` (made at ww x wh when missing, resized
+// when a kept one has another size: a replace to a sprite of another size reuses the fade
+// mesh's surface), then the surface as the row's mesh at the anchor. The row's shader is active
+// while the image goes in (made active again when `reactivate`: an earlier mesh reset it) and
+// reset before the mesh is drawn.
+template <class F>
+void mesh_draw(EngineObject& e, const TableRow& row, int col, int shader, int ww, int wh,
+               F draw_image, const StagePlacement& p, double alpha, bool reactivate) {
+    if (ww < 1 || wh < 1) return;
+    int work = -1;
+    if (!surface_cell(row, col, work)) {
+        work = plat::surface_create(ww, wh);
+        row.set(col, work);
+        if (work < 0) return;
+    } else if (plat::surface_get_width(work) != ww || plat::surface_get_height(work) != wh) {
+        plat::surface_resize(work, ww, wh);
+    }
+    if (reactivate && shader_exists(shader)) plat::shader_set(shader);
+    plat::surface_set_target(work);
+    plat::draw_clear_alpha(0, 0);
+    draw_image();
+    if (shader_exists(shader)) plat::shader_reset();
+    draw_mesh_guides(e, ww, wh);
+    plat::surface_reset_target();
+    sys_deform_draw(row.table, row.row, plat::surface_get_texture(work), ww, wh, p.x, p.y,
+                    p.xscale, p.yscale, p.rot, alpha);
+}
+
+void draw_textboxes(bool legacy) {
+    EngineObject* e = sys_engine();
+    if (!e || e->event_current < 0) return;
+    const plat::Handle t = e->ds_textbox;
+    if (!plat::grid_exists(t)) return;
+
+    for (int r = 0; r < plat::grid_height(t); ++r) {
+        const TableRow row{t, r};
+        if (row.get(ent_id) == Value(-1)) continue;
+
+        const double left = row.num(ent_left) + row.num(ent_trans_left);
+        const double top = row.num(ent_top) + row.num(ent_trans_top);
+        const double width = row.num(ent_width) + row.num(ent_trans_width);
+        const double height = row.num(ent_height) + row.num(ent_trans_height);
+        const int spr = row.get(ent_sprite).as_int();
+        const int frame = static_cast<int>(std::floor(e->action_image_index));
+        Corners c;
+        for (int k = 0; k < 4; ++k) c.c[k] = colour_bits(row.get(ent_col1 + k));
+
+        double ax = 0, ay = 0, axs = 1, ays = 1, arot = 0, aalpha = 1;
+        if (sys_anim_perform(t, r) == 1) {
+            ax = row.num(ent_anim_x);
+            ay = row.num(ent_anim_y);
+            axs = row.num(ent_anim_xscale);
+            ays = row.num(ent_anim_yscale);
+            arot = row.num(ent_anim_rot);
+            aalpha = row.num(ent_anim_alpha);
+        }
+        int shader = -1;
+        if (!legacy) {
+            sys_deform_perform(t, r);
+            sys_shader_perform(t, r);
+            shader = row.get(ent_shader).as_int();
+        }
+
+        // Placement on the text layer: the view offset, no camera.
+        StagePlacement p;
+        p.xscale = row.num(ent_xscale) * row.num(ent_trans_xscale) * row.num(ent_offset_xscale) * axs;
+        p.yscale = row.num(ent_yscale) * row.num(ent_trans_yscale) * row.num(ent_offset_yscale) * ays;
+        p.rot = row.num(ent_rot) + row.num(ent_trans_rot) + arot;
+        const StagePoint o =
+            stage_rot(row.num(ent_xorig) * p.xscale, row.num(ent_yorig) * p.yscale, p.rot);
+        p.x = e->room_xoffset - o.x + row.num(ent_x) + row.num(ent_trans_x) + ax;
+        p.y = e->room_yoffset - o.y + row.num(ent_y) + row.num(ent_trans_y) + ay;
+        stage_write_drawn(row, p, left, top, width, height);
+        const double dx = row.num(ent_drawn_x), dy = row.num(ent_drawn_y);
+
+        const double a = row.num(ent_alpha) * row.num(ent_trans_alpha);
+        const double fade_weight = row.num(ent_fade_alpha);
+        const double panel_alpha = a * aalpha * fade_weight * global.text_alpha;
+        const double fade_alpha = aalpha * std::min(1 - fade_weight, a) * global.text_alpha;
+        const int fade = row.get(ent_fade_sprite).as_int();
+        const bool have_fade = fade > 0 && plat::sprite_exists(fade);
+        const bool have_panel = plat::sprite_exists(spr);
+        const bool deformed = !legacy && row.num(ent_def_script) != motion_idle;
+
+        if (!deformed) {
+            if (have_panel && width > 0 && height > 0)
+                draw_part(spr, frame, left, top, width, height, dx, dy, p.xscale, p.yscale, p.rot,
+                          c, panel_alpha);
+            if (have_fade)
+                draw_part(fade, frame, 0, 0, plat::sprite_get_width(fade),
+                          plat::sprite_get_height(fade), dx, dy, p.xscale, p.yscale, p.rot, c,
+                          fade_alpha);
+        } else {
+            if (have_panel)
+                mesh_draw(*e, row, ent_def_surf, shader, plat::sprite_get_width(spr),
+                          plat::sprite_get_height(spr),
+                          [&] {
+                              if (width > 0 && height > 0)
+                                  draw_part(spr, frame, left, top, width, height, left, top, 1, 1,
+                                            0, c, 1);
+                          },
+                          p, panel_alpha, false);
+            if (have_fade) {
+                const int fw = plat::sprite_get_width(fade), fh = plat::sprite_get_height(fade);
+                mesh_draw(*e, row, ent_def_fade_surf, shader, fw, fh,
+                          [&] { draw_part(fade, frame, 0, 0, fw, fh, 0, 0, 1, 1, 0, c, 1); }, p,
+                          fade_alpha, have_panel);
+            }
+        }
+        if (shader_exists(shader)) plat::shader_reset();
+    }
+}
+
+}  // namespace
+
+void sys_layer_draw_textbox() { draw_textboxes(false); }
+void sys_layer_draw_textbox_legacy() { draw_textboxes(true); }
