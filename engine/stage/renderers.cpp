@@ -5,4 +5,3 @@ void sys_layer_draw_char(double) {}
 void sys_layer_draw_char_legacy() {}
 void sys_layer_draw_emote() {}
 void sys_layer_draw_emote_legacy() {}
-void sys_layer_draw_perspective() {}
