@@ -2,8 +2,6 @@
 // here.
 #include "engine/text/renderers.h"
 
-void sys_layer_draw_text(double) {}
-void sys_layer_draw_text_legacy() {}
 void sys_layer_draw_label() {}
 void sys_layer_draw_label_legacy() {}
 void sys_layer_draw_prompt() {}

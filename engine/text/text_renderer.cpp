@@ -1,0 +1,266 @@
+// The text renderers and the pipeline they share with the label renderers.
+//
+// A row's text surface holds the glyphs the typewriter has typed; the renderer tints the whole
+// surface with the animation's corner colours (white at rest) and places it on the text layer
+// without the camera. A surface the platform lost is laid out again from the kept source and
+// the typed part retyped at once.
+#include "engine/text/text_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/columns.h"
+#include "engine/core/config.h"
+#include "engine/core/constants.h"
+#include "engine/core/engine_object.h"
+#include "engine/core/geometry.h"
+#include "engine/motion/anim.h"
+#include "engine/motion/deform.h"
+#include "engine/motion/shader_uniforms.h"
+#include "engine/stage/entity_ops.h"
+#include "engine/stage/stage_renderer.h"
+#include "engine/text/layout.h"
+#include "engine/text/markup.h"
+#include "engine/text/renderers.h"
+#include "engine/text/typewriter.h"
+#include "platform/draw.h"
+#include "platform/input.h"
+#include "platform/shader.h"
+
+namespace {
+
+using plat::Value;
+
+bool surface_cell(const TableRow& row, int col, int& out) {
+    const Value& v = row.get(col);
+    if (!v.is_number() || v.num() <= 0 || !plat::surface_exists(v.as_int())) return false;
+    out = v.as_int();
+    return true;
+}
+
+struct Tint {
+    int c[4];
+};
+
+void draw_general(int surf, double left, double top, double w, double h, double x, double y,
+                  double xs, double ys, double rot, const Tint& c, double alpha) {
+    plat::draw_surface_general(surf, left, top, w, h, x, y, xs, ys, rot, c.c[0], c.c[1], c.c[2],
+                               c.c[3], alpha);
+}
+
+void draw_mesh_guides(const EngineObject& e, double ww, double wh) {
+    if (!(global.debug_visible == 1 && global.debug_helpers == 1)) return;
+    const int cols = std::max(1, e.def_width - 1), rows = std::max(1, e.def_height - 1);
+    const double u = ww / cols, v = wh / rows;
+    plat::draw_set_colour(65280);
+    for (int i = 0; i < cols; ++i)
+        for (int j = 0; j < rows; ++j) {
+            plat::draw_rectangle(u * i, v * j, u * i + u - 1, v * j + v - 1, true);
+            plat::draw_line(u * i, v * j + v - 1, u * i + u - 1, v * j);
+        }
+    plat::draw_set_colour(colour_white);
+}
+
+// The working surface in `col` (made at ww x wh when missing, resized when a kept one has
+// another size) receives `draw_image`; the row's shader is active meanwhile (set again when
+// `reactivate`) and released before the mesh is drawn at the anchor.
+template <class F>
+void mesh_draw(EngineObject& e, const TableRow& row, int col, int shader, int ww, int wh,
+               F draw_image, const StagePlacement& p, double alpha, bool reactivate) {
+    if (ww < 1 || wh < 1) return;
+    int work = -1;
+    if (!surface_cell(row, col, work)) {
+        work = plat::surface_create(ww, wh);
+        row.set(col, work);
+        if (work < 0) return;
+    } else if (plat::surface_get_width(work) != ww || plat::surface_get_height(work) != wh) {
+        plat::surface_resize(work, ww, wh);
+    }
+    if (reactivate && shader_exists(shader)) plat::shader_set(shader);
+    plat::surface_set_target(work);
+    plat::draw_clear_alpha(0, 0);
+    draw_image();
+    if (shader_exists(shader)) plat::shader_reset();
+    draw_mesh_guides(e, ww, wh);
+    plat::surface_reset_target();
+    sys_deform_draw(row.table, row.row, plat::surface_get_texture(work), ww, wh, p.x, p.y,
+                    p.xscale, p.yscale, p.rot, alpha);
+}
+
+// Hover and click of the row's link segments, the surface's top-left corner at (x, y). Answers
+// false when a performed event removed the row's table.
+bool links(EngineObject& e, const TableRow& row, int surf, double x, double y,
+           const StagePlacement& p, double highlight, bool legacy) {
+    const Value& lv = row.get(text_links);
+    if (!lv.is_number() || !plat::grid_exists(lv.as_int())) return true;
+    const int table = lv.as_int();
+    const bool debug = global.debug_visible == 1 && global.debug_helpers == 1;
+    const bool can_hover = global.text_visible == 1 && global.tavelo_pause == 0;
+    for (int s = 0; s < plat::grid_height(table); ++s) {
+        const double lx = plat::grid_get(table, link_x, s).num();
+        const double ly = plat::grid_get(table, link_y, s).num();
+        const double lw = plat::grid_get(table, link_width, s).num();
+        const double lh = plat::grid_get(table, link_height, s).num();
+        const double rx = x + lx * p.xscale, ry = y + ly * p.yscale;
+        const double rw = lw * p.xscale, rh = lh * p.yscale;
+        if (debug) {
+            plat::draw_set_colour(16711935);
+            plat::draw_rectangle(rx + 1, ry + 1, rx + rw - 1, ry + rh - 1, true);
+            plat::draw_set_colour(colour_white);
+        }
+        if (!can_hover || mouse_region(rx, ry, rw, rh) != 1) continue;
+        e.mouse_hover = 1;
+        if (!legacy && highlight == 1 && surf > 0) {
+            plat::gpu_set_blendmode(plat::bm_add);
+            plat::draw_surface_general(surf, lx, ly, lw, lh, rx, ry, p.xscale, p.yscale, 0,
+                                       8421504, 8421504, 8421504, 8421504, 1);
+            plat::gpu_set_blendmode(plat::bm_normal);
+        }
+        if (plat::pointer_released(plat::pointer_left, 0)) {
+            const int kind = plat::grid_get(table, link_event_kind, s).as_int();
+            const int number = plat::grid_get(table, link_event_number, s).as_int();
+            const plat::Handle owner = row.table;
+            markup_perform_event(kind, number);
+            return plat::grid_exists(owner);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void text_layer_draw_rows(plat::Handle t, const TextRowKind& kind, double highlight,
+                          bool legacy) {
+    EngineObject* e = sys_engine();
+    if (!e || e->event_current < 0) return;
+
+    for (int r = 0; plat::grid_exists(t) && r < plat::grid_height(t); ++r) {
+        const TableRow row{t, r};
+        if (row.get(ent_id) == Value(-1)) continue;
+
+        if (kind.prepare) kind.prepare(*e, row);
+        int surf = -1;
+        if (!surface_cell(row, text_surf, surf)) {
+            if (!kind.rebuild || !kind.rebuild(*e, row) || !surface_cell(row, text_surf, surf))
+                continue;
+        }
+
+        sys_text_perform(t, r);
+        // An event tag may have removed the row or laid it out anew.
+        if (!plat::grid_exists(t) || r >= plat::grid_height(t)) return;
+        if (!surface_cell(row, text_surf, surf)) continue;
+
+        const double left = row.num(ent_left) + row.num(ent_trans_left);
+        const double top = row.num(ent_top) + row.num(ent_trans_top);
+        const double width = row.num(ent_width) + row.num(ent_trans_width);
+        const double height = row.num(ent_height) + row.num(ent_trans_height);
+        const double a = row.num(ent_alpha) * row.num(ent_trans_alpha);
+
+        double ax = 0, ay = 0, axs = 1, ays = 1, arot = 0, aalpha = 1;
+        if (sys_anim_perform(t, r) == 1) {
+            ax = row.num(ent_anim_x);
+            ay = row.num(ent_anim_y);
+            axs = row.num(ent_anim_xscale);
+            ays = row.num(ent_anim_yscale);
+            arot = row.num(ent_anim_rot);
+            aalpha = row.num(ent_anim_alpha);
+        }
+        Tint c;
+        for (int k = 0; k < 4; ++k) c.c[k] = colour_bits(row.get(ent_anim_col1 + k));
+        int shader = -1;
+        if (!legacy) {
+            sys_deform_perform(t, r);
+            sys_shader_perform(t, r);
+            shader = row.get(ent_shader).as_int();
+        }
+
+        StagePlacement p;
+        p.xscale = row.num(ent_xscale) * row.num(ent_trans_xscale) * row.num(ent_offset_xscale) * axs;
+        p.yscale = row.num(ent_yscale) * row.num(ent_trans_yscale) * row.num(ent_offset_yscale) * ays;
+        p.rot = row.num(ent_rot) + row.num(ent_trans_rot) + arot;
+        const StagePoint o =
+            stage_rot(row.num(ent_xorig) * p.xscale, row.num(ent_yorig) * p.yscale, p.rot);
+        p.x = e->room_xoffset - o.x + row.num(ent_x) + row.num(ent_trans_x) + ax;
+        p.y = e->room_yoffset - o.y + row.num(ent_y) + row.num(ent_trans_y) + ay;
+        stage_write_drawn(row, p, left, top, width, height);
+        const double dx = row.num(ent_drawn_x), dy = row.num(ent_drawn_y);
+
+        const double fade_weight = row.num(ent_fade_alpha);
+        const double text_a = a * aalpha * fade_weight * global.text_alpha;
+        const double fade_a = aalpha * std::min(1 - fade_weight, a) * global.text_alpha;
+        int fade = -1;
+        const bool have_fade = surface_cell(row, ent_fade_surf, fade);
+        const bool deformed = !legacy && row.num(ent_def_script) != motion_idle;
+
+        if (!deformed) {
+            if (width > 0 && height > 0)
+                draw_general(surf, left, top, width, height, dx, dy, p.xscale, p.yscale, p.rot, c,
+                             text_a);
+            if (have_fade)
+                draw_general(fade, 0, 0, plat::surface_get_width(fade),
+                             plat::surface_get_height(fade), dx, dy, p.xscale, p.yscale, p.rot, c,
+                             fade_a);
+        } else {
+            mesh_draw(*e, row, ent_def_surf, shader, plat::surface_get_width(surf),
+                      plat::surface_get_height(surf),
+                      [&] {
+                          if (width > 0 && height > 0)
+                              draw_general(surf, left, top, width, height, left, top, 1, 1, 0, c,
+                                           1);
+                      },
+                      p, text_a, false);
+            if (have_fade) {
+                const int fw = plat::surface_get_width(fade), fh = plat::surface_get_height(fade);
+                mesh_draw(*e, row, ent_def_fade_surf, shader, fw, fh,
+                          [&] { draw_general(fade, 0, 0, fw, fh, 0, 0, 1, 1, 0, c, 1); }, p,
+                          fade_a, true);
+            }
+        }
+        if (shader_exists(shader)) plat::shader_reset();
+
+        // Links are placed from the surface's own corner (the anchor), where link offsets count
+        // from, also when a crop moves the drawn corner.
+        if (kind.links && p.rot == 0 && !(legacy && row.num(ent_def_script) != motion_idle)) {
+            if (!links(*e, row, surf, p.x, p.y, p, highlight, legacy)) return;
+        }
+    }
+}
+
+namespace {
+
+// A lost text surface is laid out again from the kept source (no second prefix strip) with the
+// row's own style; the typed part is retyped at once. Whether the text was done, and the markup
+// speed and pause in force, outlive the layout, so the action that waits for the text neither
+// completes twice nor loses a pause.
+bool rebuild_text(EngineObject&, const TableRow& row) {
+    const int index = row.get(text_char_index).as_int();
+    const Value done = row.get(text_done);
+    const Value speed = row.get(markup_speed);
+    const Value pause = row.get(markup_pause);
+    const Value pause_timer = row.get(markup_pause_timer);
+    const int surf = sys_text_init(row.table, row.row, row.get(text_source).to_text(),
+                                   row.get(ent_name).to_text(), row.num(text_linebreak),
+                                   row.get(text_font), row.get(ent_col1), row.get(ent_col2),
+                                   row.get(ent_col3), row.get(ent_col4), row.get(text_shadow),
+                                   row.get(text_outline), false);
+    row.set(text_done, done);
+    row.set(markup_speed, speed);
+    row.set(markup_pause, pause);
+    row.set(markup_pause_timer, pause_timer);
+    row.set(text_redraw_count, index);
+    return surf > 0;
+}
+
+}  // namespace
+
+void sys_layer_draw_text(double highlight) {
+    EngineObject* e = sys_engine();
+    if (!e) return;
+    text_layer_draw_rows(e->ds_text, {nullptr, rebuild_text, true}, highlight, false);
+}
+
+void sys_layer_draw_text_legacy() {
+    EngineObject* e = sys_engine();
+    if (!e) return;
+    text_layer_draw_rows(e->ds_text, {nullptr, rebuild_text, true}, 0, true);
+}
