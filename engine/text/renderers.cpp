@@ -2,7 +2,5 @@
 // here.
 #include "engine/text/renderers.h"
 
-void sys_layer_draw_label() {}
-void sys_layer_draw_label_legacy() {}
 void sys_layer_draw_prompt() {}
 void sys_layer_draw_prompt_legacy() {}
