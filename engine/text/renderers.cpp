@@ -1,6 +1,4 @@
-// Placeholders until the text-layer renderers exist: each kind's renderer replaces its function
-// here.
+// Every text-layer renderer lives in the file of its kind (textbox.cpp, text_renderer.cpp,
+// label_renderer.cpp, prompt_renderer.cpp); this unit only keeps the shared declarations in
+// view.
 #include "engine/text/renderers.h"
-
-void sys_layer_draw_prompt() {}
-void sys_layer_draw_prompt_legacy() {}

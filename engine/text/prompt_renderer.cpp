@@ -1,0 +1,227 @@
+// The prompt renderers: one pass per text a following prompt serves (one pass for a fixed
+// prompt, consulting the text furthest back), the animation, deformation and shader performed
+// once per frame in the first pass, then placement on the text layer without the camera and the
+// sprite of the pass's mode drawn as a textbox panel is, with a replace's fade sprite over it.
+#include "engine/text/prompt_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/columns.h"
+#include "engine/core/config.h"
+#include "engine/core/constants.h"
+#include "engine/core/engine_object.h"
+#include "engine/motion/anim.h"
+#include "engine/motion/deform.h"
+#include "engine/motion/shader_uniforms.h"
+#include "engine/stage/entity_ops.h"
+#include "engine/stage/stage_renderer.h"
+#include "engine/text/renderers.h"
+#include "platform/draw.h"
+#include "platform/shader.h"
+
+namespace {
+
+using plat::Value;
+
+bool surface_cell(const TableRow& row, int col, int& out) {
+    const Value& v = row.get(col);
+    if (!v.is_number() || v.num() <= 0 || !plat::surface_exists(v.as_int())) return false;
+    out = v.as_int();
+    return true;
+}
+
+bool is_sprite(const Value& v) {
+    return v.is_number() && v.num() > 0 && plat::sprite_exists(v.as_int());
+}
+
+struct Corners {
+    int c[4];
+};
+
+void draw_part(int spr, int frame, double left, double top, double w, double h, double x,
+               double y, double xs, double ys, double rot, const Corners& c, double alpha) {
+    plat::draw_sprite_general(spr, frame, left, top, w, h, x, y, xs, ys, rot, c.c[0], c.c[1],
+                              c.c[2], c.c[3], alpha);
+}
+
+void draw_mesh_guides(const EngineObject& e, double ww, double wh) {
+    if (!(global.debug_visible == 1 && global.debug_helpers == 1)) return;
+    const int cols = std::max(1, e.def_width - 1), rows = std::max(1, e.def_height - 1);
+    const double u = ww / cols, v = wh / rows;
+    plat::draw_set_colour(65280);
+    for (int i = 0; i < cols; ++i)
+        for (int j = 0; j < rows; ++j) {
+            plat::draw_rectangle(u * i, v * j, u * i + u - 1, v * j + v - 1, true);
+            plat::draw_line(u * i, v * j + v - 1, u * i + u - 1, v * j);
+        }
+    plat::draw_set_colour(colour_white);
+}
+
+// The working surface in `col`, made at ww x wh when missing and resized when a kept one
+// differs (the three mode sprites, and successive fade sprites, may differ in size); the image
+// goes in only when `draw` is set, and the mesh is drawn from it then.
+template <class F>
+void mesh_draw(EngineObject& e, const TableRow& row, int col, int shader, int ww, int wh,
+               bool draw, F draw_image, const StagePlacement& p, double alpha, bool reactivate) {
+    if (ww < 1 || wh < 1) return;
+    int work = -1;
+    if (!surface_cell(row, col, work)) {
+        work = plat::surface_create(ww, wh);
+        row.set(col, work);
+        if (work < 0) return;
+    } else if (plat::surface_get_width(work) != ww || plat::surface_get_height(work) != wh) {
+        plat::surface_resize(work, ww, wh);
+    }
+    if (!draw) return;
+    if (reactivate && shader_exists(shader)) plat::shader_set(shader);
+    plat::surface_set_target(work);
+    plat::draw_clear_alpha(0, 0);
+    draw_image();
+    if (shader_exists(shader)) plat::shader_reset();
+    draw_mesh_guides(e, ww, wh);
+    plat::surface_reset_target();
+    sys_deform_draw(row.table, row.row, plat::surface_get_texture(work), ww, wh, p.x, p.y,
+                    p.xscale, p.yscale, p.rot, alpha);
+}
+
+// The mode of a pass: auto mode first, then whether the text still types (no text counts as
+// typed).
+int pass_mode(const EngineObject& e, plat::Handle texts, int k) {
+    if (global.text_auto == 1) return prompt_mode_auto;
+    if (k >= 0 && plat::grid_exists(texts) && k < plat::grid_height(texts) &&
+        plat::grid_get(texts, text_char_index, k).num() <
+            plat::grid_get(texts, text_char_count, k).num() &&
+        e.text_pause == 0)
+        return prompt_mode_active;
+    return prompt_mode_wait;
+}
+
+void draw_prompts(bool legacy) {
+    EngineObject* e = sys_engine();
+    if (!e || e->event_current < 0) return;
+    const plat::Handle t = e->ds_prompt;
+    if (!plat::grid_exists(t)) return;
+    const plat::Handle texts = e->ds_text;
+
+    for (int r = 0; r < plat::grid_height(t); ++r) {
+        const TableRow row{t, r};
+        if (row.get(ent_id) == Value(-1)) continue;
+
+        const bool follow = row.num(ent_x) == prompt_pos_follow || row.num(ent_y) == prompt_pos_follow;
+        const int text_rows = plat::grid_exists(texts) ? plat::grid_height(texts) : 0;
+        const int passes = follow ? text_rows : 1;
+
+        const double left = row.num(ent_left) + row.num(ent_trans_left);
+        const double top = row.num(ent_top) + row.num(ent_trans_top);
+        const double width = row.num(ent_width) + row.num(ent_trans_width);
+        const double height = row.num(ent_height) + row.num(ent_trans_height);
+        const int frame = static_cast<int>(std::floor(e->action_image_index));
+        Corners c;
+        for (int k = 0; k < 4; ++k) c.c[k] = colour_bits(row.get(ent_col1 + k));
+        const double a = row.num(ent_alpha) * row.num(ent_trans_alpha);
+
+        double ax = 0, ay = 0, axs = 1, ays = 1, arot = 0, aalpha = 1;
+        int shader = -1;
+        for (int k = 0; k < passes; ++k) {
+            if (k == 0) {
+                if (sys_anim_perform(t, r) == 1) {
+                    ax = row.num(ent_anim_x);
+                    ay = row.num(ent_anim_y);
+                    axs = row.num(ent_anim_xscale);
+                    ays = row.num(ent_anim_yscale);
+                    arot = row.num(ent_anim_rot);
+                    aalpha = row.num(ent_anim_alpha);
+                }
+                if (!legacy) {
+                    sys_deform_perform(t, r);
+                    sys_shader_perform(t, r);
+                    shader = row.get(ent_shader).as_int();
+                }
+            }
+            // The text of the pass: row k when following, the one furthest back when fixed.
+            const int text = follow ? k : (text_rows > 0 ? 0 : -1);
+            const Value& trigger = row.get(prompt_trigger);
+            const bool any = trigger.is_number() && trigger.num() == id_all;
+            if (!any && (text < 0 || !(plat::grid_get(texts, ent_name, text) == trigger)))
+                continue;
+
+            double bx = 0, by = 0;
+            if (follow) {
+                auto tx = [&](int col) { return plat::grid_get(texts, col, text).num(); };
+                const double trot = tx(ent_rot);
+                const StagePoint o = stage_rot(tx(ent_xorig), tx(ent_yorig), trot);
+                const StagePoint pen = stage_rot(tx(text_char_x) * tx(ent_xscale),
+                                                 tx(text_char_y) * tx(ent_yscale), trot);
+                bx = tx(ent_x) - o.x + pen.x + tx(ent_anim_x);
+                by = tx(ent_y) - o.y + pen.y + tx(ent_anim_y);
+            } else {
+                bx = row.num(ent_x) + row.num(ent_trans_x);
+                by = row.num(ent_y) + row.num(ent_trans_y);
+            }
+
+            StagePlacement p;
+            p.xscale = row.num(ent_xscale) * row.num(ent_trans_xscale) *
+                       row.num(ent_offset_xscale) * axs;
+            p.yscale = row.num(ent_yscale) * row.num(ent_trans_yscale) *
+                       row.num(ent_offset_yscale) * ays;
+            p.rot = row.num(ent_rot) + row.num(ent_trans_rot) + arot;
+            const StagePoint o =
+                stage_rot(row.num(ent_xorig) * p.xscale, row.num(ent_yorig) * p.yscale, p.rot);
+            p.x = e->room_xoffset - o.x + bx + ax;
+            p.y = e->room_yoffset - o.y + by + ay;
+            stage_write_drawn(row, p, left, top, width, height);
+            const double dx = row.num(ent_drawn_x), dy = row.num(ent_drawn_y);
+
+            const int mode = pass_mode(*e, texts, text);
+            row.set(prompt_mode, mode);
+            const Value& shown = row.get(mode == prompt_mode_auto     ? ent_sprite_auto
+                                         : mode == prompt_mode_active ? prompt_sprite_active
+                                                                      : prompt_sprite_wait);
+            const bool have_sprite = is_sprite(shown);
+            const int spr = have_sprite ? shown.as_int() : -1;
+            const double fade_weight = row.num(ent_fade_alpha);
+            const double image_alpha = a * aalpha * fade_weight * global.text_alpha;
+            const double fade_alpha = aalpha * std::min(1 - fade_weight, a) * global.text_alpha;
+            const Value& fade_v = row.get(ent_fade_sprite);
+            const bool have_fade = is_sprite(fade_v);
+            const int fade = have_fade ? fade_v.as_int() : -1;
+            const bool deformed = !legacy && row.num(ent_def_script) != motion_idle;
+
+            if (!deformed) {
+                if (have_sprite && width > 0 && height > 0)
+                    draw_part(spr, frame, left, top, width, height, dx, dy, p.xscale, p.yscale,
+                              p.rot, c, image_alpha);
+                if (have_fade)
+                    draw_part(fade, frame, 0, 0, plat::sprite_get_width(fade),
+                              plat::sprite_get_height(fade), dx, dy, p.xscale, p.yscale, p.rot, c,
+                              fade_alpha);
+            } else {
+                const int ww = have_sprite ? plat::sprite_get_width(spr) : int(width);
+                const int wh = have_sprite ? plat::sprite_get_height(spr) : int(height);
+                mesh_draw(*e, row, ent_def_surf, shader, ww, wh, have_sprite,
+                          [&] {
+                              if (width > 0 && height > 0)
+                                  draw_part(spr, frame, left, top, width, height, left, top, 1,
+                                            1, 0, c, 1);
+                          },
+                          p, image_alpha, false);
+                if (have_fade) {
+                    const int fw = plat::sprite_get_width(fade),
+                              fh = plat::sprite_get_height(fade);
+                    mesh_draw(*e, row, ent_def_fade_surf, shader, fw, fh, true,
+                              [&] { draw_part(fade, frame, 0, 0, fw, fh, 0, 0, 1, 1, 0, c, 1); },
+                              p, fade_alpha, true);
+                }
+                // The next pass draws its image with the shader active again.
+                if (shader_exists(shader)) plat::shader_set(shader);
+            }
+        }
+        if (!legacy && shader_exists(shader)) plat::shader_reset();
+    }
+}
+
+}  // namespace
+
+void sys_layer_draw_prompt() { draw_prompts(false); }
+void sys_layer_draw_prompt_legacy() { draw_prompts(true); }
