@@ -73,6 +73,8 @@ void create(const Value& id, int sprite, bool ext, double xorig, double yorig, d
         sys_grid_sort_depth(e->ds_emote);
     }
     if (global.tavelo_pause == 1) return;
+    // A create that has completed leaves alone any later emote given the same id.
+    if (e->action_done.count(e->action_id)) return;
     const int r = find_row(e, id);
     if (r < 0) return;
     const TableRow row{e->ds_emote, r};

@@ -146,6 +146,30 @@ TEST_F(Emote, TheContinueInputEndsAPlayingEmoteInThatStep) {
     EXPECT_EQ(left_at(1), int(event_after.size()));
 }
 
+TEST_F(Emote, TwoEmotesOfOneIdBothPlayOutAndTheEventGoesOn) {
+    // Both creates work on the first row of the id until it is gone; the one that completed
+    // leaves the second row to the other.
+    int spr = -1;
+    play({[&] {
+        tavelo_emote_create("x", spr, 100, 50, 0, 1);
+        tavelo_emote_create("x", spr, 200, 50, 0, 1);
+    }});
+    spr = strip(4);
+    step();
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(plat::grid_get(e->ds_emote, ent_emote_frame, 0).num(), 2);
+    EXPECT_EQ(plat::grid_get(e->ds_emote, ent_emote_frame, 1).num(), 0);
+    step();  // the second create ends the first row
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(row("x").num(ent_x), 200);
+    EXPECT_EQ(row("x").num(ent_emote_frame), 0);
+    step(3);
+    EXPECT_EQ(row("x").num(ent_emote_frame), 3);  // at the rate of one create only
+    step();
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(left_at(0), 6);
+}
+
 TEST_F(Emote, TheCreatesWriteTheirValuesAndTheNearerEmoteDrawsOver) {
     int spr = -1, other = -1;
     play({[&] {
