@@ -76,5 +76,3 @@ BENCHMARK(BM_DrawSpritesOneCallEach)->Arg(100)->Arg(1000)->Unit(benchmark::kMill
 BENCHMARK(BM_DrawSpritesAlternatingTexture)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -194,12 +194,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--font" && i + 1 < argc)
+        if (a == "--font" && i + 1 < argc) {
             font = argv[++i];
-        else if (a.rfind("--", 0) == 0)
+        } else if (a == "--help") {
+            std::printf("usage: tavelo_assetgen DESCRIPTION OUTDIR [--font PATH]\n");
+            return 0;
+        } else if (a.rfind("--", 0) == 0) {
             return usage();
-        else
+        } else {
             args.push_back(a);
+        }
     }
     if (args.size() != 2) return usage();
     const std::string& desc = args[0];
