@@ -290,4 +290,35 @@ TEST_F(Camera, AnAnimationOfTheFocalOffsetLeavesThePositionWhereItIs) {
     EXPECT_EQ(e->per_xoffset, 80);
 }
 
+TEST_F(Camera, LostSurfacesAreSkippedOrMadeAgainAndARaisedLevelEndsAShaderFade) {
+    play({[this] {
+        tavelo_perspective_shader_start(sh, 0);
+        tavelo_perspective_replace(60, 0, 0, 0, 1, 0, 1, 1);
+    },
+          [this] { tavelo_perspective_shader_start(sh, 2); }});
+    sh = amount_shader();
+    ASSERT_TRUE(plat::shader_is_compiled(sh));
+    step(2);
+    draw();
+    ASSERT_TRUE(plat::surface_exists(int(cell(ent_per_surf))));
+    plat::surfaces_mark_lost();
+    draw();  // the snapshot is not made again; the shader's copy is
+    EXPECT_FALSE(plat::surface_exists(int(cell(ent_per_snapshot))));
+    EXPECT_TRUE(plat::surface_exists(int(cell(ent_per_surf))));
+    EXPECT_NEAR(at(640, 360), 255, 3);
+    step(4);
+    EXPECT_EQ(left_at(1), 6);
+    EXPECT_EQ(cell(ent_per_snapshot), -1);
+    // A fade whose shader can no longer be used ends at once in its end state; the pass then
+    // lets the working surface go.
+    step();
+    EXPECT_EQ(cell(ent_shader_amount), 0.125);
+    global.tavelo_renderlevel = renderlevel_reduced;
+    step();
+    EXPECT_EQ(left_at(2), 8);
+    EXPECT_EQ(cell(ent_shader_amount), 1);
+    draw();
+    EXPECT_EQ(cell(ent_per_surf), -1);
+}
+
 }  // namespace
