@@ -17,6 +17,7 @@
 #include "engine/stage/entity_ops.h"
 #include "engine/stage/stage_renderer.h"
 #include "engine/text/renderers.h"
+#include "engine/text/text_renderer.h"
 #include "platform/draw.h"
 #include "platform/shader.h"
 
@@ -24,12 +25,6 @@ namespace {
 
 using plat::Value;
 
-bool surface_cell(const TableRow& row, int col, int& out) {
-    const Value& v = row.get(col);
-    if (!v.is_number() || v.num() <= 0 || !plat::surface_exists(v.as_int())) return false;
-    out = v.as_int();
-    return true;
-}
 
 bool is_sprite(const Value& v) {
     return v.is_number() && v.num() > 0 && plat::sprite_exists(v.as_int());
@@ -43,46 +38,6 @@ void draw_part(int spr, int frame, double left, double top, double w, double h, 
                double y, double xs, double ys, double rot, const Corners& c, double alpha) {
     plat::draw_sprite_general(spr, frame, left, top, w, h, x, y, xs, ys, rot, c.c[0], c.c[1],
                               c.c[2], c.c[3], alpha);
-}
-
-void draw_mesh_guides(const EngineObject& e, double ww, double wh) {
-    if (!(global.debug_visible == 1 && global.debug_helpers == 1)) return;
-    const int cols = std::max(1, e.def_width - 1), rows = std::max(1, e.def_height - 1);
-    const double u = ww / cols, v = wh / rows;
-    plat::draw_set_colour(65280);
-    for (int i = 0; i < cols; ++i)
-        for (int j = 0; j < rows; ++j) {
-            plat::draw_rectangle(u * i, v * j, u * i + u - 1, v * j + v - 1, true);
-            plat::draw_line(u * i, v * j + v - 1, u * i + u - 1, v * j);
-        }
-    plat::draw_set_colour(colour_white);
-}
-
-// The working surface in `col`, made at ww x wh when missing and resized when a kept one
-// differs (the three mode sprites, and successive fade sprites, may differ in size); the image
-// goes in only when `draw` is set, and the mesh is drawn from it then.
-template <class F>
-void mesh_draw(EngineObject& e, const TableRow& row, int col, int shader, int ww, int wh,
-               bool draw, F draw_image, const StagePlacement& p, double alpha, bool reactivate) {
-    if (ww < 1 || wh < 1) return;
-    int work = -1;
-    if (!surface_cell(row, col, work)) {
-        work = plat::surface_create(ww, wh);
-        row.set(col, work);
-        if (work < 0) return;
-    } else if (plat::surface_get_width(work) != ww || plat::surface_get_height(work) != wh) {
-        plat::surface_resize(work, ww, wh);
-    }
-    if (!draw) return;
-    if (reactivate && shader_exists(shader)) plat::shader_set(shader);
-    plat::surface_set_target(work);
-    plat::draw_clear_alpha(0, 0);
-    draw_image();
-    if (shader_exists(shader)) plat::shader_reset();
-    draw_mesh_guides(e, ww, wh);
-    plat::surface_reset_target();
-    sys_deform_draw(row.table, row.row, plat::surface_get_texture(work), ww, wh, p.x, p.y,
-                    p.xscale, p.yscale, p.rot, alpha);
 }
 
 // The mode of a pass: auto mode first, then whether the text still types (no text counts as
@@ -108,7 +63,8 @@ void draw_prompts(bool legacy) {
         const TableRow row{t, r};
         if (row.get(ent_id) == Value(-1)) continue;
 
-        const bool follow = row.num(ent_x) == prompt_pos_follow || row.num(ent_y) == prompt_pos_follow;
+        const bool follow =
+            row.num(ent_x) == prompt_pos_follow || row.num(ent_y) == prompt_pos_follow;
         const int text_rows = plat::grid_exists(texts) ? plat::grid_height(texts) : 0;
         const int passes = follow ? text_rows : 1;
 
@@ -199,7 +155,7 @@ void draw_prompts(bool legacy) {
             } else {
                 const int ww = have_sprite ? plat::sprite_get_width(spr) : int(width);
                 const int wh = have_sprite ? plat::sprite_get_height(spr) : int(height);
-                mesh_draw(*e, row, ent_def_surf, shader, ww, wh, have_sprite,
+                text_layer_mesh_draw(*e, row, ent_def_surf, shader, ww, wh, have_sprite,
                           [&] {
                               if (width > 0 && height > 0)
                                   draw_part(spr, frame, left, top, width, height, left, top, 1,
@@ -209,7 +165,7 @@ void draw_prompts(bool legacy) {
                 if (have_fade) {
                     const int fw = plat::sprite_get_width(fade),
                               fh = plat::sprite_get_height(fade);
-                    mesh_draw(*e, row, ent_def_fade_surf, shader, fw, fh, true,
+                    text_layer_mesh_draw(*e, row, ent_def_fade_surf, shader, fw, fh, true,
                               [&] { draw_part(fade, frame, 0, 0, fw, fh, 0, 0, 1, 1, 0, c, 1); },
                               p, fade_alpha, true);
                 }

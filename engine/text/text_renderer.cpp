@@ -27,28 +27,14 @@
 #include "platform/input.h"
 #include "platform/shader.h"
 
-namespace {
-
-using plat::Value;
-
-bool surface_cell(const TableRow& row, int col, int& out) {
-    const Value& v = row.get(col);
+bool text_layer_surface(const TableRow& row, int col, int& out) {
+    const plat::Value& v = row.get(col);
     if (!v.is_number() || v.num() <= 0 || !plat::surface_exists(v.as_int())) return false;
     out = v.as_int();
     return true;
 }
 
-struct Tint {
-    int c[4];
-};
-
-void draw_general(int surf, double left, double top, double w, double h, double x, double y,
-                  double xs, double ys, double rot, const Tint& c, double alpha) {
-    plat::draw_surface_general(surf, left, top, w, h, x, y, xs, ys, rot, c.c[0], c.c[1], c.c[2],
-                               c.c[3], alpha);
-}
-
-void draw_mesh_guides(const EngineObject& e, double ww, double wh) {
+void text_layer_mesh_guides(const EngineObject& e, double ww, double wh) {
     if (!(global.debug_visible == 1 && global.debug_helpers == 1)) return;
     const int cols = std::max(1, e.def_width - 1), rows = std::max(1, e.def_height - 1);
     const double u = ww / cols, v = wh / rows;
@@ -61,30 +47,19 @@ void draw_mesh_guides(const EngineObject& e, double ww, double wh) {
     plat::draw_set_colour(colour_white);
 }
 
-// The working surface in `col` (made at ww x wh when missing, resized when a kept one has
-// another size) receives `draw_image`; the row's shader is active meanwhile (set again when
-// `reactivate`) and released before the mesh is drawn at the anchor.
-template <class F>
-void mesh_draw(EngineObject& e, const TableRow& row, int col, int shader, int ww, int wh,
-               F draw_image, const StagePlacement& p, double alpha, bool reactivate) {
-    if (ww < 1 || wh < 1) return;
-    int work = -1;
-    if (!surface_cell(row, col, work)) {
-        work = plat::surface_create(ww, wh);
-        row.set(col, work);
-        if (work < 0) return;
-    } else if (plat::surface_get_width(work) != ww || plat::surface_get_height(work) != wh) {
-        plat::surface_resize(work, ww, wh);
-    }
-    if (reactivate && shader_exists(shader)) plat::shader_set(shader);
-    plat::surface_set_target(work);
-    plat::draw_clear_alpha(0, 0);
-    draw_image();
-    if (shader_exists(shader)) plat::shader_reset();
-    draw_mesh_guides(e, ww, wh);
-    plat::surface_reset_target();
-    sys_deform_draw(row.table, row.row, plat::surface_get_texture(work), ww, wh, p.x, p.y,
-                    p.xscale, p.yscale, p.rot, alpha);
+namespace {
+
+using plat::Value;
+
+
+struct Tint {
+    int c[4];
+};
+
+void draw_general(int surf, double left, double top, double w, double h, double x, double y,
+                  double xs, double ys, double rot, const Tint& c, double alpha) {
+    plat::draw_surface_general(surf, left, top, w, h, x, y, xs, ys, rot, c.c[0], c.c[1], c.c[2],
+                               c.c[3], alpha);
 }
 
 // Hover and click of the row's link segments, the surface's top-left corner at (x, y). Answers
@@ -140,15 +115,16 @@ void text_layer_draw_rows(plat::Handle t, const TextRowKind& kind, double highli
 
         if (kind.prepare) kind.prepare(*e, row);
         int surf = -1;
-        if (!surface_cell(row, text_surf, surf)) {
-            if (!kind.rebuild || !kind.rebuild(*e, row) || !surface_cell(row, text_surf, surf))
+        if (!text_layer_surface(row, text_surf, surf)) {
+            if (!kind.rebuild || !kind.rebuild(*e, row) ||
+                !text_layer_surface(row, text_surf, surf))
                 continue;
         }
 
         sys_text_perform(t, r);
         // An event tag may have removed the row or laid it out anew.
         if (!plat::grid_exists(t) || r >= plat::grid_height(t)) return;
-        if (!surface_cell(row, text_surf, surf)) continue;
+        if (!text_layer_surface(row, text_surf, surf)) continue;
 
         const double left = row.num(ent_left) + row.num(ent_trans_left);
         const double top = row.num(ent_top) + row.num(ent_trans_top);
@@ -175,8 +151,10 @@ void text_layer_draw_rows(plat::Handle t, const TextRowKind& kind, double highli
         }
 
         StagePlacement p;
-        p.xscale = row.num(ent_xscale) * row.num(ent_trans_xscale) * row.num(ent_offset_xscale) * axs;
-        p.yscale = row.num(ent_yscale) * row.num(ent_trans_yscale) * row.num(ent_offset_yscale) * ays;
+        p.xscale =
+            row.num(ent_xscale) * row.num(ent_trans_xscale) * row.num(ent_offset_xscale) * axs;
+        p.yscale =
+            row.num(ent_yscale) * row.num(ent_trans_yscale) * row.num(ent_offset_yscale) * ays;
         p.rot = row.num(ent_rot) + row.num(ent_trans_rot) + arot;
         const StagePoint o =
             stage_rot(row.num(ent_xorig) * p.xscale, row.num(ent_yorig) * p.yscale, p.rot);
@@ -189,7 +167,7 @@ void text_layer_draw_rows(plat::Handle t, const TextRowKind& kind, double highli
         const double text_a = a * aalpha * fade_weight * global.text_alpha;
         const double fade_a = aalpha * std::min(1 - fade_weight, a) * global.text_alpha;
         int fade = -1;
-        const bool have_fade = surface_cell(row, ent_fade_surf, fade);
+        const bool have_fade = text_layer_surface(row, ent_fade_surf, fade);
         const bool deformed = !legacy && row.num(ent_def_script) != motion_idle;
 
         if (!deformed) {
@@ -201,8 +179,8 @@ void text_layer_draw_rows(plat::Handle t, const TextRowKind& kind, double highli
                              plat::surface_get_height(fade), dx, dy, p.xscale, p.yscale, p.rot, c,
                              fade_a);
         } else {
-            mesh_draw(*e, row, ent_def_surf, shader, plat::surface_get_width(surf),
-                      plat::surface_get_height(surf),
+            text_layer_mesh_draw(*e, row, ent_def_surf, shader, plat::surface_get_width(surf),
+                      plat::surface_get_height(surf), true,
                       [&] {
                           if (width > 0 && height > 0)
                               draw_general(surf, left, top, width, height, left, top, 1, 1, 0, c,
@@ -211,7 +189,7 @@ void text_layer_draw_rows(plat::Handle t, const TextRowKind& kind, double highli
                       p, text_a, false);
             if (have_fade) {
                 const int fw = plat::surface_get_width(fade), fh = plat::surface_get_height(fade);
-                mesh_draw(*e, row, ent_def_fade_surf, shader, fw, fh,
+                text_layer_mesh_draw(*e, row, ent_def_fade_surf, shader, fw, fh, true,
                           [&] { draw_general(fade, 0, 0, fw, fh, 0, 0, 1, 1, 0, c, 1); }, p,
                           fade_a, true);
             }

@@ -5,8 +5,50 @@
 // over it, and (texts only) hoverable, clickable links. The renderers themselves are declared in
 // engine/text/renderers.h.
 #include "engine/core/table_row.h"
+#include "engine/motion/deform.h"
+#include "engine/motion/shader_uniforms.h"
+#include "engine/stage/stage_renderer.h"
+#include "platform/draw.h"
+#include "platform/shader.h"
 
 class EngineObject;
+
+// True when the cell names an existing surface, which is then in `out`.
+bool text_layer_surface(const TableRow& row, int col, int& out);
+
+// Green guides of the mesh cells, drawn into a working surface of ww x wh while the debug
+// helpers are shown, so that they bend with the mesh.
+void text_layer_mesh_guides(const EngineObject& e, double ww, double wh);
+
+// The mesh draw of a text-layer row: the working surface in `col` is made at ww x wh when
+// missing and resized when a kept one differs (a replace to an image of another size, the
+// mode sprites of a prompt); when `draw` is set it is cleared, receives `draw_image` with the
+// row's shader active (made active again first when `reactivate`: an earlier mesh released it),
+// the shader is released, and the surface is drawn as the row's mesh at the placement.
+template <class F>
+void text_layer_mesh_draw(const EngineObject& e, const TableRow& row, int col, int shader,
+                          int ww, int wh, bool draw, F draw_image, const StagePlacement& p,
+                          double alpha, bool reactivate) {
+    if (ww < 1 || wh < 1) return;
+    int work = -1;
+    if (!text_layer_surface(row, col, work)) {
+        work = plat::surface_create(ww, wh);
+        row.set(col, work);
+        if (work < 0) return;
+    } else if (plat::surface_get_width(work) != ww || plat::surface_get_height(work) != wh) {
+        plat::surface_resize(work, ww, wh);
+    }
+    if (!draw) return;
+    if (reactivate && shader_exists(shader)) plat::shader_set(shader);
+    plat::surface_set_target(work);
+    plat::draw_clear_alpha(0, 0);
+    draw_image();
+    if (shader_exists(shader)) plat::shader_reset();
+    text_layer_mesh_guides(e, ww, wh);
+    plat::surface_reset_target();
+    sys_deform_draw(row.table, row.row, plat::surface_get_texture(work), ww, wh, p.x, p.y,
+                    p.xscale, p.yscale, p.rot, alpha);
+}
 
 // Hook run on a row before the lost-surface test (the automatic refresh of labels).
 using TextRowPrepare = void (*)(EngineObject& e, const TableRow& row);

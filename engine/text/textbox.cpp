@@ -25,6 +25,7 @@
 #include "engine/stage/entity_ops.h"
 #include "engine/stage/stage_renderer.h"
 #include "engine/text/renderers.h"
+#include "engine/text/text_renderer.h"
 #include "platform/draw.h"
 #include "platform/shader.h"
 
@@ -468,12 +469,6 @@ void tavelo_textbox_shader_stop(const Value& id, double duration, double ease) {
 
 namespace {
 
-bool surface_cell(const TableRow& row, int col, int& out) {
-    const Value& v = row.get(col);
-    if (!v.is_number() || v.num() <= 0 || !plat::surface_exists(v.as_int())) return false;
-    out = v.as_int();
-    return true;
-}
 
 struct Corners {
     int c[4];
@@ -483,48 +478,6 @@ void draw_part(int spr, int frame, double left, double top, double w, double h, 
                double y, double xs, double ys, double rot, const Corners& c, double alpha) {
     plat::draw_sprite_general(spr, frame, left, top, w, h, x, y, xs, ys, rot, c.c[0], c.c[1],
                               c.c[2], c.c[3], alpha);
-}
-
-// Green guides of the mesh cells, drawn into the working surface so that they bend with it.
-void draw_mesh_guides(const EngineObject& e, double ww, double wh) {
-    if (!(global.debug_visible == 1 && global.debug_helpers == 1)) return;
-    const int cols = std::max(1, e.def_width - 1), rows = std::max(1, e.def_height - 1);
-    const double u = ww / cols, v = wh / rows;
-    plat::draw_set_colour(65280);
-    for (int i = 0; i < cols; ++i)
-        for (int j = 0; j < rows; ++j) {
-            plat::draw_rectangle(u * i, v * j, u * i + u - 1, v * j + v - 1, true);
-            plat::draw_line(u * i, v * j + v - 1, u * i + u - 1, v * j);
-        }
-    plat::draw_set_colour(colour_white);
-}
-
-// Draws `draw_image` into the working surface in `col` (made at ww x wh when missing, resized
-// when a kept one has another size: a replace to a sprite of another size reuses the fade
-// mesh's surface), then the surface as the row's mesh at the anchor. The row's shader is active
-// while the image goes in (made active again when `reactivate`: an earlier mesh reset it) and
-// reset before the mesh is drawn.
-template <class F>
-void mesh_draw(EngineObject& e, const TableRow& row, int col, int shader, int ww, int wh,
-               F draw_image, const StagePlacement& p, double alpha, bool reactivate) {
-    if (ww < 1 || wh < 1) return;
-    int work = -1;
-    if (!surface_cell(row, col, work)) {
-        work = plat::surface_create(ww, wh);
-        row.set(col, work);
-        if (work < 0) return;
-    } else if (plat::surface_get_width(work) != ww || plat::surface_get_height(work) != wh) {
-        plat::surface_resize(work, ww, wh);
-    }
-    if (reactivate && shader_exists(shader)) plat::shader_set(shader);
-    plat::surface_set_target(work);
-    plat::draw_clear_alpha(0, 0);
-    draw_image();
-    if (shader_exists(shader)) plat::shader_reset();
-    draw_mesh_guides(e, ww, wh);
-    plat::surface_reset_target();
-    sys_deform_draw(row.table, row.row, plat::surface_get_texture(work), ww, wh, p.x, p.y,
-                    p.xscale, p.yscale, p.rot, alpha);
 }
 
 void draw_textboxes(bool legacy) {
@@ -564,8 +517,10 @@ void draw_textboxes(bool legacy) {
 
         // Placement on the text layer: the view offset, no camera.
         StagePlacement p;
-        p.xscale = row.num(ent_xscale) * row.num(ent_trans_xscale) * row.num(ent_offset_xscale) * axs;
-        p.yscale = row.num(ent_yscale) * row.num(ent_trans_yscale) * row.num(ent_offset_yscale) * ays;
+        p.xscale =
+            row.num(ent_xscale) * row.num(ent_trans_xscale) * row.num(ent_offset_xscale) * axs;
+        p.yscale =
+            row.num(ent_yscale) * row.num(ent_trans_yscale) * row.num(ent_offset_yscale) * ays;
         p.rot = row.num(ent_rot) + row.num(ent_trans_rot) + arot;
         const StagePoint o =
             stage_rot(row.num(ent_xorig) * p.xscale, row.num(ent_yorig) * p.yscale, p.rot);
@@ -593,8 +548,8 @@ void draw_textboxes(bool legacy) {
                           fade_alpha);
         } else {
             if (have_panel)
-                mesh_draw(*e, row, ent_def_surf, shader, plat::sprite_get_width(spr),
-                          plat::sprite_get_height(spr),
+                text_layer_mesh_draw(*e, row, ent_def_surf, shader, plat::sprite_get_width(spr),
+                          plat::sprite_get_height(spr), true,
                           [&] {
                               if (width > 0 && height > 0)
                                   draw_part(spr, frame, left, top, width, height, left, top, 1, 1,
@@ -603,7 +558,7 @@ void draw_textboxes(bool legacy) {
                           p, panel_alpha, false);
             if (have_fade) {
                 const int fw = plat::sprite_get_width(fade), fh = plat::sprite_get_height(fade);
-                mesh_draw(*e, row, ent_def_fade_surf, shader, fw, fh,
+                text_layer_mesh_draw(*e, row, ent_def_fade_surf, shader, fw, fh, true,
                           [&] { draw_part(fade, frame, 0, 0, fw, fh, 0, 0, 1, 1, 0, c, 1); }, p,
                           fade_alpha, have_panel);
             }

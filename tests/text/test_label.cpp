@@ -82,7 +82,8 @@ TEST_F(LabelRender, ALostSurfaceIsRebuiltAndSizesTheLabel) {
     EXPECT_EQ(str(e->ds_label, r, text_source), "Bob");
     int ink = 0;
     for (int x = 0; x < 3 * int(adv); ++x)
-        for (int y = 0; y < int(wh); ++y) ink += (plat::surface_getpixel(target, x, y) & 0xFF) > 100;
+        for (int y = 0; y < int(wh); ++y)
+            ink += (plat::surface_getpixel(target, x, y) & 0xFF) > 100;
     EXPECT_GT(ink, 0);  // typed whole in the same frame
 }
 
