@@ -6,6 +6,9 @@
 
 #include "engine/core/columns.h"
 #include "engine/core/config.h"
+#include "engine/motion/anim.h"
+#include "engine/motion/deform.h"
+#include "engine/motion/keyframes/animations.h"
 #include "engine/text/prompt_renderer.h"
 #include "engine/text/renderers.h"
 #include "platform/draw.h"
@@ -143,6 +146,50 @@ TEST_F(PromptRender, WithNoTextAFixedPromptWaitsAndAFollowingOneIsNotDrawn) {
     EXPECT_EQ(at(200, 200), 0u);
     EXPECT_EQ(p(prompt_mode), prompt_mode_auto);  // untouched when no pass is drawn
     EXPECT_EQ(p(ent_drawn_x), 184);
+}
+
+TEST_F(PromptRender, MotionAdvancesOncePerFrameWhateverThePassesAndNotWithoutText) {
+    prompt(id_all);
+    plat::with_instance(e, [&] {
+        sys_anim_init(e->ds_prompt, 0, Value(plat::script_ref(anim_bob)), 10, 1, 0, 0);
+    });
+    const double t0 = p(ent_anim_timer);
+    draw();  // follow mode, no text: no pass, the animation stands still
+    EXPECT_EQ(p(ent_anim_timer), t0);
+    text("A", 100, 100, 0, 0, 1, 1);
+    draw();
+    const double one_pass = p(ent_anim_timer) - t0;
+    ASSERT_GT(one_pass, 0);
+    text("B", 300, 100, 0, 0, 1, 1);
+    text("C", 500, 100, 0, 0, 1, 1);
+    const double t1 = p(ent_anim_timer);
+    draw();
+    EXPECT_DOUBLE_EQ(p(ent_anim_timer) - t1, one_pass);
+}
+
+TEST_F(PromptRender, ADeformedPromptIsAMeshAtLevelOneAndFlatAndFrozenAtLevelTwo) {
+    prompt(id_all, 200, 200);
+    plat::with_instance(e, [&] {
+        sys_deform_init(e->ds_prompt, 0, Value(plat::script_ref(def_wave)), 1, 1, 0, 0);
+    });
+    global.tavelo_renderlevel = renderlevel_reduced;
+    draw();
+    int work = -1;
+    ASSERT_TRUE(plat::grid_get(e->ds_prompt, ent_def_surf, 0).is_number());
+    work = plat::grid_get(e->ds_prompt, ent_def_surf, 0).as_int();
+    EXPECT_TRUE(plat::surface_exists(work));
+    EXPECT_EQ(plat::surface_get_width(work), 32);
+    const double timer = p(ent_def_timer);
+    global.tavelo_renderlevel = renderlevel_legacy;
+    plat::surface_set_target(target);
+    plat::draw_clear_alpha(0, 1);
+    plat::with_instance(e, [] { sys_layer_draw_prompt_legacy(); });
+    plat::surface_reset_target();
+    global.tavelo_renderlevel = renderlevel_full;
+    EXPECT_EQ(p(ent_def_timer), timer);
+    EXPECT_EQ(at(185, 185), std::uint32_t(red));
+    EXPECT_EQ(at(214, 214), std::uint32_t(red));
+    EXPECT_EQ(at(217, 200), 0u);
 }
 
 }  // namespace
