@@ -43,6 +43,6 @@ function(tavelo_test_dir name)
   # mode, in the user's save directory).
   set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
   file(WRITE ${env_file} "set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT "
-                         "\"SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;TAVELO_TEST=1\")\n")
+                         "\"SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;SDL_NO_SIGNAL_HANDLERS=1;TAVELO_TEST=1\")\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()

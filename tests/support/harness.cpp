@@ -32,6 +32,9 @@ RunOptions Harness::default_options() {
 Harness::Harness(RunOptions options) : options_(std::move(options)) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // SDL would turn SIGINT and SIGTERM into a quit request that a hung test never reads; the
+    // test runner's SIGTERM has to end the process.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
     runtime_shutdown();  // whatever an earlier test left behind
     containers_reset();
 }
