@@ -5,6 +5,7 @@
 
 #include "engine/core/columns.h"
 #include "engine/core/config.h"
+#include "engine/motion/deform.h"
 #include "engine/text/renderers.h"
 #include "engine/text/typewriter.h"
 #include "platform/draw.h"
@@ -143,6 +144,45 @@ TEST_F(TextRender, AReleaseOverALinkPerformsItsEventOnceAndARotatedTextHasNone) 
     draw();
     global.text_visible = 1;
     EXPECT_EQ(e->mouse_hover, 0);
+}
+
+TEST_F(TextRender, ADeformedTextKeepsItsLinksAtTheReducedLevelOnly) {
+    const int r = text_row("x [link=ev_other,ev_user2]go[/link]", 100, 50);
+    type_out(r);
+    plat::with_instance(e, [&] {
+        sys_deform_init(e->ds_text, r, Value(plat::script_ref(def_wave)), 1, 1, 0, 0);
+    });
+    const auto [wx, wy] = h.window_point(100 + 2 * adv + 2, 50 + wh / 2);
+    h.input(h.frame(), "pointer_move " + std::to_string(int(wx)) + " " + std::to_string(int(wy)));
+    h.run(1);
+    global.tavelo_renderlevel = renderlevel_reduced;
+    e->mouse_hover = 0;
+    draw();
+    EXPECT_EQ(e->mouse_hover, 1);
+    e->mouse_hover = 0;
+    plat::with_instance(e, [] { sys_layer_draw_text_legacy(); });
+    global.tavelo_renderlevel = renderlevel_full;
+    EXPECT_EQ(e->mouse_hover, 0);
+}
+
+TEST_F(TextRender, DuringAReplaceTheOldSurfaceIsDrawnOverTheNewAtTheRemainder) {
+    const int r = text_row("WWWW", 0, 0);
+    type_out(r);
+    const int old = plat::surface_create(200, 100);
+    plat::surface_set_target(old);
+    plat::draw_clear_alpha(0xFF0000, 1);  // opaque blue
+    plat::surface_reset_target();
+    plat::grid_set(e->ds_text, ent_fade_surf, r, old);
+    plat::grid_set(e->ds_text, ent_fade_alpha, r, 0.25);
+    draw();
+    const std::uint32_t inside = plat::surface_getpixel(target, 150, 50);  // old surface only
+    EXPECT_NEAR(int((inside >> 16) & 0xFF), 191, 3);
+    EXPECT_EQ(int(inside & 0xFF), 0);
+    // Both tinted alike: a red tint removes the old surface's blue.
+    for (int c = ent_anim_col1; c <= ent_anim_col1 + 3; ++c)
+        plat::grid_set(e->ds_text, c, r, 0x0000FF);
+    draw();
+    EXPECT_EQ(int((plat::surface_getpixel(target, 150, 50) >> 16) & 0xFF), 0);
 }
 
 }  // namespace
