@@ -12,6 +12,7 @@
 #include "engine/core/queries.h"
 #include "engine/core/table_row.h"
 #include "engine/core/utilities.h"
+#include "engine/motion/deform.h"
 #include "engine/stage/character.h"
 #include "engine/stage/compositor.h"
 #include "engine/stage/renderers.h"
@@ -276,6 +277,31 @@ TEST_F(Compositor, LostCompositeAndAttachmentTableAreRemade) {
     EXPECT_TRUE(plat::grid_exists(row("a").get(char_attachments).as_int()));
     EXPECT_EQ(screen(105, 52).r, 255);
     EXPECT_TRUE(plat::surface_exists(e->surf_highlight));
+}
+
+TEST_F(Compositor, DeformedCharactersAndAttachmentsAreMeshedAtLevelOneAndFrozenAtLevelTwo) {
+    const int body = solid(32, 32, red);
+    setup([&] {
+        create("a", body, value_none, value_none, 0, 0);
+        tavelo_char_deform_start("a", Value(plat::script_ref(def_wave)), 1, 1, 0);
+    });
+    attach("a", "pin", solid(8, 8, blue), 4, 4, -1);
+    const TableRow pin{row("a").get(char_attachments).as_int(), 0};
+    pin.set(ent_def_script, -1);
+    plat::with_instance(e, [&] {
+        sys_deform_init(pin.table, 0, Value(plat::script_ref(def_wave)), 1, 1, 0, 0);
+    });
+    draw(1, renderlevel_reduced);
+    EXPECT_TRUE(plat::surface_exists(int(row("a").num(ent_def_surf))));
+    EXPECT_TRUE(plat::surface_exists(int(pin.num(ent_def_surf))));
+    EXPECT_EQ(screen(116, 66).r, 255);
+    const double advanced = row("a").num(ent_def_timer), pin_advanced = pin.num(ent_def_timer);
+    EXPECT_GT(advanced, 0);
+    EXPECT_GT(pin_advanced, 0);
+    draw(1, renderlevel_legacy);
+    EXPECT_EQ(row("a").num(ent_def_timer), advanced);
+    EXPECT_EQ(pin.num(ent_def_timer), pin_advanced);
+    EXPECT_EQ(screen(116, 66).r, 255);  // drawn flat
 }
 
 }  // namespace
