@@ -304,4 +304,34 @@ TEST_F(Compositor, DeformedCharactersAndAttachmentsAreMeshedAtLevelOneAndFrozenA
     EXPECT_EQ(screen(116, 66).r, 255);  // drawn flat
 }
 
+TEST_F(Compositor, AReplaceCrossFadesTheNewCompositeUnderTheOldOne) {
+    const int old_body = solid(20, 20, red);
+    const int new_body = solid(30, 30, blue);
+    Story::script = [&] {
+        if (tavelo_event()) {
+            create("a", old_body, value_none, value_none, 0, 0);
+            story::wait(1000);
+            if (story::step >= 2) tavelo_char_replace("a", new_body, -1, -1, -1, -1, 0, 0.1, 0);
+        }
+    };
+    e = start();
+    ASSERT_NE(e, nullptr);
+    surf = plat::surface_create(int(global.display_width), int(global.display_height));
+    run_to(1);
+    draw(0);  // the composite holds the old body
+    run_to(4);  // the replace's set-up and three frames of its 0.1 s: halfway
+    ASSERT_NEAR(row("a").num(ent_fade_alpha), 0.5, 1e-6);
+    const int fade = row("a").get(ent_fade_surf).as_int();
+    ASSERT_TRUE(plat::surface_exists(fade));
+    EXPECT_EQ(plat::surface_get_width(fade), 20);
+    draw(0);
+    // Blue at 0.5 on black, then the old red at 0.5 over it.
+    const Px p = screen(105, 55);
+    EXPECT_NEAR(p.r, 128, 3);
+    EXPECT_NEAR(p.b, 64, 3);
+    const Px q = screen(125, 75);  // beyond the old image: the new one only
+    EXPECT_NEAR(q.r, 0, 3);
+    EXPECT_NEAR(q.b, 128, 3);
+}
+
 }  // namespace
