@@ -7,8 +7,10 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -223,7 +225,8 @@ bool parse_number(std::string_view w, double& out) {
     std::string t(w);
     char* end = nullptr;
     out = std::strtod(t.c_str(), &end);
-    return end && *end == '\0';
+    // A pointer at "nan" or "inf" would poison every position computed from it.
+    return end && *end == '\0' && std::isfinite(out);
 }
 
 bool parse_int(std::string_view w, long long& out) {
@@ -258,6 +261,11 @@ bool parse_event(long long frame, std::string_view line, std::string& err) {
     auto w = words(line);
     if (w.empty()) {
         err = "no event";
+        return false;
+    }
+    // Presses and clicks also schedule frame + 1.
+    if (frame == std::numeric_limits<long long>::max()) {
+        err = "frame number too large";
         return false;
     }
     std::string op(w[0]);

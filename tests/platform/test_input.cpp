@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -80,10 +81,13 @@ TEST(InputScript, BadLinesAreRefusedAndReported) {
     test::Harness h;
     for (const char* line : {"key_down NOPE", "key_down", "pointer_down thumb", "touch_down 7 1 1",
                              "touch_down 1 x 1", "wheel sideways", "fly away", "pointer_move 1",
-                             "text", "quit now"}) {
+                             "text", "quit now", "click nan 5",
+                             "pointer_move 1 inf", "touch_move 0 -inf 2"}) {
         SCOPED_TRACE(line);
         EXPECT_FALSE(input_script_add(0, line));
     }
+    // Its release would be scheduled one frame past the largest frame number.
+    EXPECT_FALSE(input_script_add(std::numeric_limits<long long>::max(), "key_press A"));
     EXPECT_TRUE(input_script_add(0, "   # only a comment"));
     EXPECT_TRUE(input_script_add(0, "key_down F12"));
     EXPECT_TRUE(input_script_add(0, "key_down 27"));
