@@ -13,11 +13,13 @@
 #include "engine/core/table_row.h"
 #include "engine/core/utilities.h"
 #include "engine/motion/deform.h"
+#include "engine/motion/shader_uniforms.h"
 #include "engine/stage/character.h"
 #include "engine/stage/compositor.h"
 #include "engine/stage/renderers.h"
 #include "engine/stage/speech.h"
 #include "platform/draw.h"
+#include "platform/shader.h"
 #include "tests/core/story_fixture.h"
 
 namespace {
@@ -332,6 +334,41 @@ TEST_F(Compositor, AReplaceCrossFadesTheNewCompositeUnderTheOldOne) {
     const Px q = screen(125, 75);  // beyond the old image: the new one only
     EXPECT_NEAR(q.r, 0, 3);
     EXPECT_NEAR(q.b, 128, 3);
+}
+
+// Paints the shader amount into red.
+const std::string amount_vs = R"(#version 300 es
+in vec2 in_Position;
+in vec2 in_TexCoord;
+in vec4 in_Colour;
+uniform mat4 u_Matrix;
+void main() { gl_Position = u_Matrix * vec4(in_Position, 0.0, 1.0); })";
+const std::string amount_fs = R"(#version 300 es
+precision highp float;
+uniform float in_Amount;
+out vec4 out_Colour;
+void main() { out_Colour = vec4(in_Amount, 0.0, 0.0, 1.0); })";
+
+TEST_F(Compositor, AnAttachmentsShaderShadesItAloneAndOnlyAtFullLevel) {
+    static int runs = 0;
+    const int body = solid(20, 20, blue);
+    setup([&] { create("a", body, value_none, value_none, 0, 0); });
+    const int sh = plat::shader_add(amount_vs, amount_fs, "sh_attach_" + std::to_string(++runs));
+    ASSERT_TRUE(plat::shader_is_compiled(sh));
+    attach("a", "back", solid(20, 20, green), 0, 0, 1);  // behind, wholly covered by the body
+    attach("a", "pin", solid(4, 4, green), 2, 2, -1);
+    attach("a", "tail", solid(4, 4, green), 10, 10, -2);  // drawn after the shaded one
+    const TableRow pin{row("a").get(char_attachments).as_int(), 1};
+    ASSERT_EQ(pin.get(ent_id), Value("pin"));
+    plat::with_instance(e, [&] { sys_shader_init(pin.table, pin.row, sh); });
+    pin.set(ent_shader_amount, 1);
+    draw(0);
+    EXPECT_EQ(comp("a", 3, 3).r, 255);
+    EXPECT_EQ(comp("a", 3, 3).g, 0);
+    EXPECT_EQ(comp("a", 15, 15).b, 255);  // the body is unshaded
+    EXPECT_EQ(comp("a", 11, 11).g, 255);  // so is the next attachment
+    draw(0, renderlevel_reduced);
+    EXPECT_EQ(comp("a", 3, 3).g, 255);  // no shaders below full level
 }
 
 }  // namespace
