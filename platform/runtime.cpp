@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "platform/containers.h"
 #include "platform/draw.h"
@@ -553,31 +554,25 @@ namespace internal {
 
 SDL_Window* sdl_window() { return st().window; }
 
-int app_surface_width() {
+// The application surface covers every visible view's port (the room itself when views are
+// off; the window before the first room).
+std::pair<int, int> app_surface_size() {
     State& s = st();
-    if (s.room < 0) return s.options.window_width;
+    if (s.room < 0) return {s.options.window_width, s.options.window_height};
     const RoomDef& r = s.rooms[static_cast<size_t>(s.room)];
-    if (!r.views_enabled) return r.width;
-    int w = 0;
+    if (!r.views_enabled) return {r.width, r.height};
+    int w = 0, h = 0;
     for (int i = 0; i < 8; ++i) {
         View v = effective_view(r, s.views, i);
-        if (v.visible) w = std::max(w, v.port_x + v.port_width);
+        if (!v.visible) continue;
+        w = std::max(w, v.port_x + v.port_width);
+        h = std::max(h, v.port_y + v.port_height);
     }
-    return std::max(w, 1);
+    return {std::max(w, 1), std::max(h, 1)};
 }
 
-int app_surface_height() {
-    State& s = st();
-    if (s.room < 0) return s.options.window_height;
-    const RoomDef& r = s.rooms[static_cast<size_t>(s.room)];
-    if (!r.views_enabled) return r.height;
-    int h = 0;
-    for (int i = 0; i < 8; ++i) {
-        View v = effective_view(r, s.views, i);
-        if (v.visible) h = std::max(h, v.port_y + v.port_height);
-    }
-    return std::max(h, 1);
-}
+int app_surface_width() { return app_surface_size().first; }
+int app_surface_height() { return app_surface_size().second; }
 
 View draw_view() {
     State& s = st();
