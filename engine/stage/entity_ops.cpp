@@ -3,10 +3,16 @@
 #include <algorithm>
 
 #include "engine/core/columns.h"
+#include "engine/core/config.h"
 #include "engine/core/constants.h"
 #include "engine/core/engine_object.h"
 #include "engine/core/events.h"
 #include "engine/core/queries.h"
+#include "engine/core/utilities.h"
+#include "engine/motion/anim.h"
+#include "engine/motion/deform.h"
+#include "engine/motion/shader_uniforms.h"
+#include "engine/motion/transition.h"
 #include "engine/motion/ease.h"
 #include "platform/draw.h"
 
@@ -77,4 +83,411 @@ double origin_from_code(double code, double size) {
     if (code == origin_centre) return size * 0.5;
     if (code == origin_end) return size;
     return code;
+}
+
+// ---- The shared operations ----
+
+namespace {
+
+using plat::Value;
+
+bool paused() { return global.tavelo_pause == 1; }
+
+EntityRows rows_of(const EntityPick& pick, EngineObject& e) { return pick.find(e); }
+
+enum Form { form_ext, form_style, form_pos };
+
+struct Targets {
+    double x = 0, y = 0, z = 0, xscale = 1, yscale = 1, rot = 0;
+    Value col[4] = {colour_white, colour_white, colour_white, colour_white};
+    double alpha = 1;
+};
+
+void modify(const EntityPick& pick, Form form, const Targets& to, double duration, double ease) {
+    EngineObject* e = sys_engine();
+    if (!e) return;
+    const int a = sys_action_init();
+    if (a == action_idle) return;
+    const bool moves = form != form_style;
+    const bool tints = form != form_pos;
+    if (a == action_start) {
+        const EntityRows at = rows_of(pick, *e);
+        if (at.empty()) {
+            sys_action_term();
+            return;
+        }
+        for (int r : at.rows) {
+            const TableRow row{at.table, r};
+            if (moves)
+                for (int i = 0; i < 5; ++i) row.set(ent_start_x + i, row.get(ent_x + i + (i >= 2)));
+            if (tints)
+                for (int i = 0; i < 5; ++i) row.set(ent_start_col1 + i, row.get(ent_col1 + i));
+            row.set(ent_modify_timer, tween_timer_start(duration));
+            if (moves) row.set(ent_z, to.z);
+        }
+        // Depth is never tweened; a single entity's new depth re-sorts at once, id_all keeps
+        // the order since every row takes the same depth.
+        if (moves && !pick.all) sys_grid_sort_depth(at.table);
+    }
+    if (paused()) return;
+    const EntityRows at = rows_of(pick, *e);
+    if (at.empty()) {
+        sys_action_term();
+        return;
+    }
+    for (size_t i = 0; i < at.rows.size(); ++i) {
+        const TableRow row{at.table, at.rows[i]};
+        const TweenStep s = tween_step(row, ent_modify_timer, duration, ease);
+        if (s.state == tween_done) continue;
+        const bool end = s.state == tween_ended;
+        if (moves) {
+            const double target[5] = {to.x, to.y, to.xscale, to.yscale, to.rot};
+            const int cols[5] = {ent_x, ent_y, ent_xscale, ent_yscale, ent_rot};
+            for (int k = 0; k < 5; ++k) {
+                const double from = row.num(ent_start_x + k);
+                row.set(cols[k], end ? target[k] : from + (target[k] - from) * s.t);
+            }
+        }
+        if (tints) {
+            for (int k = 0; k < 4; ++k) {
+                if (end) {
+                    row.set(ent_col1 + k, to.col[k]);
+                    row.set(ent_anim_base_col1 + k, to.col[k]);
+                } else {
+                    row.set(ent_col1 + k, colour_mix(row.get(ent_start_col1 + k), to.col[k], s.t));
+                }
+            }
+            const double from = row.num(ent_start_alpha);
+            row.set(ent_alpha, end ? to.alpha : from + (to.alpha - from) * s.t);
+        }
+        if (end && i + 1 == at.rows.size()) sys_action_term();
+    }
+}
+
+enum Motion { motion_anim, motion_deform };
+
+void motion_start(const EntityPick& pick, Motion m, const Value& script, double duration,
+                  double loop, double reverse, double ease) {
+    EngineObject* e = sys_engine();
+    if (!e || sys_action_init() != action_start) return;
+    const EntityRows at = rows_of(pick, *e);
+    for (int r : at.rows) {
+        if (m == motion_anim)
+            sys_anim_init(at.table, r, script, duration, loop, reverse, ease);
+        else
+            sys_deform_init(at.table, r, script, duration, loop, reverse, ease);
+    }
+    sys_action_term();
+}
+
+void motion_stop(const EntityPick& pick, Motion m) {
+    EngineObject* e = sys_engine();
+    if (!e || sys_action_init() != action_start) return;
+    const EntityRows at = rows_of(pick, *e);
+    for (int r : at.rows) {
+        if (m == motion_anim)
+            sys_anim_term(at.table, r);
+        else
+            sys_deform_term(at.table, r);
+    }
+    sys_action_term();
+}
+
+void shader_end(const TableRow& row, bool start) {
+    if (start) {
+        row.set(ent_shader_amount, 1);
+        return;
+    }
+    row.set(ent_shader, -1);
+    entity_destroy_grid(row, ent_shader_floats);
+    entity_destroy_grid(row, ent_shader_matrices);
+    entity_destroy_grid(row, ent_shader_samplers);
+}
+
+void shader_fade(const EntityPick& pick, bool start, const Value& shader, double duration,
+                 double ease) {
+    EngineObject* e = sys_engine();
+    if (!e) return;
+    const int a = sys_action_init();
+    if (a == action_idle) return;
+    if (a == action_start) {
+        const EntityRows at = rows_of(pick, *e);
+        const bool usable =
+            start ? shader_exists(shader) != 0
+                  : !at.empty() &&
+                        shader_exists(TableRow{at.table, at.rows.front()}.get(ent_shader));
+        if (at.empty() || !usable) {
+            sys_action_term();
+            return;
+        }
+        for (int r : at.rows) {
+            if (start) sys_shader_init(at.table, r, shader);
+            TableRow{at.table, r}.set(ent_shader_timer, tween_timer_start(duration));
+        }
+    }
+    if (paused()) return;
+    const EntityRows at = rows_of(pick, *e);
+    if (at.empty()) {
+        sys_action_term();
+        return;
+    }
+    if (!shader_exists(TableRow{at.table, at.rows.front()}.get(ent_shader))) {
+        // The shader can no longer be used (the render level was raised): the fade cannot be
+        // shown, so every row takes its end state and the action completes rather than wait.
+        for (int r : at.rows) {
+            const TableRow row{at.table, r};
+            if (row.num(ent_shader_timer) >= 0 && row.num(ent_shader_timer) >= duration) continue;
+            row.set(ent_shader_timer, std::max(duration, 0.0));
+            shader_end(row, start);
+        }
+        sys_action_term();
+        return;
+    }
+    for (size_t i = 0; i < at.rows.size(); ++i) {
+        const TableRow row{at.table, at.rows[i]};
+        const TweenStep s = tween_step(row, ent_shader_timer, duration, ease);
+        if (s.state == tween_done) continue;
+        if (s.state == tween_running) {
+            row.set(ent_shader_amount, start ? s.t : 1 - s.t);
+            continue;
+        }
+        shader_end(row, start);
+        if (i + 1 == at.rows.size()) sys_action_term();
+    }
+}
+
+}  // namespace
+
+bool entity_is_all(const Value& id) { return id.is_number() && id.num() == id_all; }
+
+EntityPick entity_pick(plat::Handle EngineObject::*table, int type, const Value& id) {
+    EntityPick pick;
+    pick.all = entity_is_all(id);
+    pick.find = [table, type, id](EngineObject& e) {
+        EntityRows at;
+        at.table = e.*table;
+        at.rows = entity_walk(at.table, id, type);
+        at.fit_w = global.display_width;
+        at.fit_h = global.display_height;
+        at.fit_w_init = global.display_width_init;
+        at.fit_h_init = global.display_height_init;
+        return at;
+    };
+    return pick;
+}
+
+void entity_modify_ext(const EntityPick& pick, double x, double y, double z, double xscale,
+                       double yscale, double rot, const Value& col1, const Value& col2,
+                       const Value& col3, const Value& col4, double alpha, double duration,
+                       double ease) {
+    modify(pick, form_ext, {x, y, z, xscale, yscale, rot, {col1, col2, col3, col4}, alpha},
+           duration, ease);
+}
+
+void entity_modify_style(const EntityPick& pick, const Value& col1, const Value& col2,
+                         const Value& col3, const Value& col4, double alpha, double duration,
+                         double ease) {
+    Targets to;
+    to.col[0] = col1;
+    to.col[1] = col2;
+    to.col[2] = col3;
+    to.col[3] = col4;
+    to.alpha = alpha;
+    modify(pick, form_style, to, duration, ease);
+}
+
+void entity_modify_pos(const EntityPick& pick, double x, double y, double z, double scale,
+                       double rot, double duration, double ease) {
+    Targets to;
+    to.x = x;
+    to.y = y;
+    to.z = z;
+    to.xscale = to.yscale = scale;
+    to.rot = rot;
+    modify(pick, form_pos, to, duration, ease);
+}
+
+void entity_modify_direct(const EntityPick& pick, double x, double y, double z, double xscale,
+                          double yscale, double rot) {
+    EngineObject* e = sys_engine();
+    if (!e) return;
+    const EntityRows at = rows_of(pick, *e);
+    bool resort = false;
+    for (int r : at.rows) {
+        const TableRow row{at.table, r};
+        const int cols[5] = {ent_x, ent_y, ent_xscale, ent_yscale, ent_rot};
+        const double to[5] = {x, y, xscale, yscale, rot};
+        for (int k = 0; k < 5; ++k) {
+            row.set(ent_start_x + k, row.get(cols[k]));
+            row.set(cols[k], to[k]);
+        }
+        if (row.num(ent_z) != z) {
+            row.set(ent_z, z);
+            resort = !pick.all;
+        }
+    }
+    if (resort) sys_grid_sort_depth(at.table);
+}
+
+void entity_anim_start(const EntityPick& pick, const Value& script, double duration, double loop,
+                       double reverse, double ease) {
+    motion_start(pick, motion_anim, script, duration, loop, reverse, ease);
+}
+
+void entity_anim_stop(const EntityPick& pick) { motion_stop(pick, motion_anim); }
+
+void entity_deform_start(const EntityPick& pick, const Value& script, double duration,
+                         double loop, double reverse, double ease) {
+    motion_start(pick, motion_deform, script, duration, loop, reverse, ease);
+}
+
+void entity_deform_stop(const EntityPick& pick) { motion_stop(pick, motion_deform); }
+
+void entity_shader_start(const EntityPick& pick, const Value& shader, double duration,
+                         double ease) {
+    shader_fade(pick, true, shader, duration, ease);
+}
+
+void entity_shader_stop(const EntityPick& pick, double duration, double ease) {
+    shader_fade(pick, false, -1, duration, ease);
+}
+
+void entity_fade_from_surface(const TableRow& row, int image_col, int new_w, int new_h) {
+    const Value& image = row.get(image_col);
+    if (!(image.is_number() && image.num() > 0 && plat::surface_exists(image.as_int()))) return;
+    const int w = std::max(1, row.get(ent_width).as_int());
+    const int h = std::max(1, row.get(ent_height).as_int());
+    const Value& kept = row.get(ent_fade_surf);
+    int fade = -1;
+    if (kept.is_number() && kept.num() > 0 && plat::surface_exists(kept.as_int())) {
+        fade = kept.as_int();
+        plat::surface_resize(fade, w, h);
+    } else {
+        fade = plat::surface_create(w, h);
+    }
+    if (fade > 0) plat::surface_copy(fade, 0, 0, image.as_int());
+    row.set(ent_fade_surf, fade);
+    plat::surface_resize(image.as_int(), std::max(1, new_w), std::max(1, new_h));
+}
+
+void entity_replace(const EntityPick& pick, const EntityReplaceKind& kind, int sprite, bool ext,
+                    double xorig, double yorig, double scaling, double duration, double ease) {
+    EngineObject* e = sys_engine();
+    if (!e) return;
+    const int a = sys_action_init();
+    if (a == action_idle) return;
+    const bool from_surface = kind.image_col >= 0;
+    // A replace addresses one entity: id_all finds none.
+    auto find = [&] {
+        EntityRows at = rows_of(pick, *e);
+        if (pick.all) at.rows.clear();
+        return at;
+    };
+    if (a == action_start) {
+        const EntityRows at = find();
+        if (at.empty()) {
+            sys_action_term();
+            return;
+        }
+        const TableRow row{at.table, at.rows.front()};
+        if (from_surface)
+            entity_fade_from_surface(row, kind.image_col, plat::sprite_get_width(sprite),
+                                     plat::sprite_get_height(sprite));
+        entity_free_surface(row, ent_def_surf);
+        row.set(ent_start_xorig, row.get(ent_xorig));
+        row.set(ent_start_yorig, row.get(ent_yorig));
+        if (ext) {
+            row.set(ent_start_offset_xscale, row.get(ent_offset_xscale));
+            row.set(ent_start_offset_yscale, row.get(ent_offset_yscale));
+        }
+        // A sprite-fade kind fades from the sprite shown until now, whole; an earlier replace's
+        // source is dropped.
+        if (!from_surface) row.set(ent_fade_sprite, row.get(ent_sprite));
+        row.set(ent_fade_alpha, 0);
+        row.set(ent_sprite, sprite);
+        row.set(ent_width, plat::sprite_get_width(sprite));
+        row.set(ent_height, plat::sprite_get_height(sprite));
+        if (kind.frames_col >= 0) row.set(kind.frames_col, plat::sprite_get_number(sprite));
+        row.set(ent_replace_timer, tween_timer_start(duration));
+    }
+    if (paused()) return;
+    const EntityRows at = find();
+    if (at.empty()) {
+        sys_action_term();
+        return;
+    }
+    const TableRow row{at.table, at.rows.front()};
+    // Targets, measured on the new sprite without touching the row's current values.
+    const int spr = row.get(ent_sprite).as_int();
+    const double w = row.num(ent_width), h = row.num(ent_height);
+    const double to_xorig = ext ? origin_from_code(xorig, w) : plat::sprite_get_xoffset(spr);
+    const double to_yorig = ext ? origin_from_code(yorig, h) : plat::sprite_get_yoffset(spr);
+    const ScaleFactors to_fit =
+        ext ? scale_factors(scaling, plat::sprite_get_width(spr), plat::sprite_get_height(spr),
+                            at.fit_w, at.fit_h, at.fit_w_init, at.fit_h_init)
+            : ScaleFactors{};
+    const TweenStep s = tween_step(row, ent_replace_timer, duration, ease);
+    if (s.state == tween_done) return;
+    auto ease_col = [&](int col, int start, double target) {
+        const double from = row.num(start);
+        row.set(col, s.state == tween_ended ? target : from + (target - from) * s.t);
+    };
+    ease_col(ent_xorig, ent_start_xorig, to_xorig);
+    ease_col(ent_yorig, ent_start_yorig, to_yorig);
+    if (ext) {
+        ease_col(ent_offset_xscale, ent_start_offset_xscale, to_fit.x);
+        ease_col(ent_offset_yscale, ent_start_offset_yscale, to_fit.y);
+    }
+    if (s.state == tween_running) {
+        row.set(ent_fade_alpha, s.t);
+        return;
+    }
+    row.set(ent_fade_alpha, 1);
+    if (from_surface) {
+        // During an event skip the fade source is kept (drawn at alpha 0) for the next replace.
+        if (!sys_event_skip()) {
+            entity_free_surface(row, ent_fade_surf);
+            entity_free_surface(row, ent_def_fade_surf);
+        }
+    } else {
+        row.set(ent_fade_sprite, -1);
+        // During an event skip the working surface of the fade mesh is kept for the next one.
+        if (!sys_event_skip()) entity_free_surface(row, ent_def_fade_surf);
+    }
+    sys_action_term();
+}
+
+void entity_destroy(const EntityPick& pick, const Value& trans, double trans_duration,
+                    double ease, void (*release)(const TableRow& row),
+                    const std::function<void(EngineObject&, plat::Handle)>& store) {
+    EngineObject* e = sys_engine();
+    if (!e) return;
+    const int a = sys_action_init();
+    if (a == action_idle) return;
+    if (a == action_start) {
+        const EntityRows at = rows_of(pick, *e);
+        if (at.empty()) {
+            sys_action_term();
+            return;
+        }
+        for (int r : at.rows) sys_trans_init(at.table, r, trans, trans_duration, 1);
+    }
+    if (paused()) return;
+    const EntityRows at = rows_of(pick, *e);
+    if (at.empty()) {
+        sys_action_term();
+        return;
+    }
+    plat::Handle table = at.table;
+    // From the last row to the first: a deletion never moves a row still to be visited.
+    for (size_t i = 0; i < at.rows.size(); ++i) {
+        const TableRow row{table, at.rows[i]};
+        if (row.num(ent_trans_timer) < row.num(ent_trans_duration))
+            sys_trans_perform(table, row.row, ease);
+        if (row.num(ent_trans_timer) < row.num(ent_trans_duration)) continue;
+        release(row);
+        table = sys_grid_delete(table, row.row);
+        store(*e, table);
+        if (i + 1 == at.rows.size()) sys_action_term();
+    }
 }

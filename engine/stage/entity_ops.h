@@ -1,10 +1,13 @@
 #pragma once
 // Building blocks shared by the entity operations of every visible kind: the walk over one
 // entity or all of them, the timed tween of the modifies, replaces and shader fades, corner
-// colour mixing and the release of a row's resources. Each kind (scenes in
-// engine/stage/scene.h) builds its fifteen operations from these.
+// colour mixing and the release of a row's resources, and the operations every kind shares
+// (timed modifies, direct modify, motion wrappers, shader fades, replace and destroy) as routines
+// parameterised by where the kind finds its rows. Each kind file keeps only its differences.
+#include <functional>
 #include <vector>
 
+#include "engine/core/scaling.h"
 #include "engine/core/table_row.h"
 #include "platform/containers.h"
 #include "platform/value.h"
@@ -47,3 +50,85 @@ constexpr int origin_centre = -1;  // origin codes: half the size
 constexpr int origin_end = -2;     // the full size
 // Origin code (-1 centre, -2 far edge, else pixels) applied to a size.
 double origin_from_code(double code, double size);
+
+// ---- The shared operations ----
+
+class EngineObject;
+
+// The table an operation works on, the rows it visits there (the walk), and the sizes that the
+// scaling modes of a replace measure against (the display for kinds on the stage and text
+// layer, the character's body for attachments).
+struct EntityRows {
+    plat::Handle table = -1;
+    std::vector<int> rows;
+    double fit_w = 0, fit_h = 0, fit_w_init = 0, fit_h_init = 0;
+    bool empty() const { return rows.empty(); }
+};
+
+// How an operation finds its rows, asked afresh at set-up and at every per-step run, and whether
+// it names id_all.
+struct EntityPick {
+    std::function<EntityRows(EngineObject&)> find;
+    bool all = false;
+};
+
+// The pick of a kind whose table is a member of the engine object, found by the walk.
+EntityPick entity_pick(plat::Handle EngineObject::*table, int type, const plat::Value& id);
+
+bool entity_is_all(const plat::Value& id);
+
+// Timed modifies; complete when the walk's last row reaches its targets. Depth is set at once,
+// never tweened.
+void entity_modify_ext(const EntityPick& pick, double x, double y, double z, double xscale,
+                       double yscale, double rot, const plat::Value& col1,
+                       const plat::Value& col2, const plat::Value& col3,
+                       const plat::Value& col4, double alpha, double duration, double ease);
+void entity_modify_style(const EntityPick& pick, const plat::Value& col1,
+                         const plat::Value& col2, const plat::Value& col3,
+                         const plat::Value& col4, double alpha, double duration, double ease);
+void entity_modify_pos(const EntityPick& pick, double x, double y, double z, double scale,
+                       double rot, double duration, double ease);
+// Not an action: sets position, scales and rotation at every call.
+void entity_modify_direct(const EntityPick& pick, double x, double y, double z, double xscale,
+                          double yscale, double rot);
+
+// Motion wrappers; complete in their start step.
+void entity_anim_start(const EntityPick& pick, const plat::Value& script, double duration,
+                       double loop, double reverse, double ease);
+void entity_anim_stop(const EntityPick& pick);
+void entity_deform_start(const EntityPick& pick, const plat::Value& script, double duration,
+                         double loop, double reverse, double ease);
+void entity_deform_stop(const EntityPick& pick);
+
+// Shader amount fades; complete when the walk's last row's fade ends.
+void entity_shader_start(const EntityPick& pick, const plat::Value& shader, double duration,
+                         double ease);
+void entity_shader_stop(const EntityPick& pick, double duration, double ease);
+
+// The fade source of a replace on a kind that keeps its drawn image in a surface (the cell
+// `image_col`): that image is copied into the row's fade surface (kept from an earlier replace
+// and resized, or made), and the image surface takes the new sprite's size (at least 1 x 1).
+// Nothing happens when the row has no image surface.
+void entity_fade_from_surface(const TableRow& row, int image_col, int new_w, int new_h);
+
+// How a replace of a kind differs from the common one.
+struct EntityReplaceKind {
+    // Cell of the image surface for kinds that fade from their drawn image (fade surface), or
+    // -1 for kinds that fade from the previous sprite (fade sprite).
+    int image_col = -1;
+    // Cell that takes the new sprite's frame count, or -1.
+    int frames_col = -1;
+};
+
+// Cross-fade of one entity (id_all finds none) to another sprite; the origins ease to the new
+// sprite's (codes of an ext form, else the sprite's offsets), the fit factors of an ext form to
+// the scaling mode's. Completes when the fade ends.
+void entity_replace(const EntityPick& pick, const EntityReplaceKind& kind, int sprite, bool ext,
+                    double xorig, double yorig, double scaling, double duration, double ease);
+
+// Leaving transition, then removal: `release` frees what a row holds beyond its cells and
+// `store` takes the table handle after each deletion. Completes when the walk's last row is
+// removed.
+void entity_destroy(const EntityPick& pick, const plat::Value& trans, double trans_duration,
+                    double ease, void (*release)(const TableRow& row),
+                    const std::function<void(EngineObject&, plat::Handle)>& store);

@@ -1,7 +1,8 @@
-// The entity operations of textboxes and their renderers. Every action resolves its rows afresh
-// at set-up and at each per-step run (tables are re-sorted and rows deleted at any time), and
-// keeps its state in the row's own columns. A per-step run that finds none of its rows any more
-// (the textbox destroyed by another action, or the table emptied) completes the action.
+// The entity operations of textboxes (the creates, and the kind's differences handed to the
+// shared operations of engine/stage/entity_ops.h) and their renderers. Every action resolves its
+// rows afresh at set-up and at each per-step run (tables are re-sorted and rows deleted at any
+// time), and keeps its state in the row's own columns. A per-step run that finds none of its rows
+// any more (the textbox destroyed by another action, or the table emptied) completes the action.
 //
 // A textbox keeps no image of its own: the renderer draws the panel sprite's current frame every
 // frame, and a replace cross-fades from the previous sprite itself (ent_fade_sprite).
@@ -39,13 +40,14 @@ std::vector<int> walk(EngineObject* e, const Value& id) {
 
 TableRow row_of(EngineObject* e, int r) { return {e->ds_textbox, r}; }
 
-bool paused() { return global.tavelo_pause == 1; }
-
-ScaleFactors fit(int sprite, double mode) {
-    return scale_factors(mode, plat::sprite_get_width(sprite), plat::sprite_get_height(sprite),
-                         global.display_width, global.display_height, global.display_width_init,
-                         global.display_height_init);
+EntityPick pick(const Value& id) {
+    return entity_pick(&EngineObject::ds_textbox, tavelo_type_textbox, id);
 }
+
+// A textbox fades from its previous sprite and counts no frames to redraw.
+constexpr EntityReplaceKind replace_kind{-1, -1};
+
+bool paused() { return global.tavelo_pause == 1; }
 
 // ---- Creation ----
 
@@ -103,238 +105,6 @@ void create(const Value& id, int sprite, bool ext, double xorig, double yorig, d
     }
 }
 
-// ---- Timed modifies ----
-
-enum Form { form_ext, form_style, form_pos };
-
-struct Targets {
-    double x = 0, y = 0, z = 0, xscale = 1, yscale = 1, rot = 0;
-    Value col[4] = {colour_white, colour_white, colour_white, colour_white};
-    double alpha = 1;
-};
-
-void modify(Form form, const Value& id, const Targets& to, double duration, double ease) {
-    EngineObject* e = sys_engine();
-    if (!e) return;
-    const int a = sys_action_init();
-    if (a == action_idle) return;
-    const bool moves = form != form_style;
-    const bool tints = form != form_pos;
-    if (a == action_start) {
-        const std::vector<int> rows = walk(e, id);
-        if (rows.empty()) {
-            sys_action_term();
-            return;
-        }
-        for (int r : rows) {
-            const TableRow row = row_of(e, r);
-            if (moves)
-                for (int i = 0; i < 5; ++i) row.set(ent_start_x + i, row.get(ent_x + i + (i >= 2)));
-            if (tints)
-                for (int i = 0; i < 5; ++i) row.set(ent_start_col1 + i, row.get(ent_col1 + i));
-            row.set(ent_modify_timer, tween_timer_start(duration));
-            if (moves) row.set(ent_z, to.z);
-        }
-        // Depth is never tweened; a single entity's new depth re-sorts at once, id_all keeps
-        // the order since every row takes the same depth.
-        if (moves && !(id.is_number() && id.num() == id_all)) sys_grid_sort_depth(e->ds_textbox);
-    }
-    if (paused()) return;
-    const std::vector<int> rows = walk(e, id);
-    if (rows.empty()) {
-        sys_action_term();
-        return;
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const TableRow row = row_of(e, rows[i]);
-        const TweenStep s = tween_step(row, ent_modify_timer, duration, ease);
-        if (s.state == tween_done) continue;
-        const bool end = s.state == tween_ended;
-        if (moves) {
-            const double target[5] = {to.x, to.y, to.xscale, to.yscale, to.rot};
-            const int cols[5] = {ent_x, ent_y, ent_xscale, ent_yscale, ent_rot};
-            for (int k = 0; k < 5; ++k) {
-                const double from = row.num(ent_start_x + k);
-                row.set(cols[k], end ? target[k] : from + (target[k] - from) * s.t);
-            }
-        }
-        if (tints) {
-            for (int k = 0; k < 4; ++k) {
-                if (end) {
-                    row.set(ent_col1 + k, to.col[k]);
-                    row.set(ent_anim_base_col1 + k, to.col[k]);
-                } else {
-                    row.set(ent_col1 + k, colour_mix(row.get(ent_start_col1 + k), to.col[k], s.t));
-                }
-            }
-            const double from = row.num(ent_start_alpha);
-            row.set(ent_alpha, end ? to.alpha : from + (to.alpha - from) * s.t);
-        }
-        if (end && i + 1 == rows.size()) sys_action_term();
-    }
-}
-
-// ---- Replace ----
-
-void replace(const Value& id, int sprite, bool ext, double xorig, double yorig, double scaling,
-             double duration, double ease) {
-    EngineObject* e = sys_engine();
-    if (!e) return;
-    const int a = sys_action_init();
-    if (a == action_idle) return;
-    const bool all = id.is_number() && id.num() == id_all;
-    if (a == action_start) {
-        const std::vector<int> rows = all ? std::vector<int>{} : walk(e, id);
-        if (rows.empty()) {
-            sys_action_term();
-            return;
-        }
-        const TableRow row = row_of(e, rows.front());
-        entity_free_surface(row, ent_def_surf);
-        row.set(ent_start_xorig, row.get(ent_xorig));
-        row.set(ent_start_yorig, row.get(ent_yorig));
-        if (ext) {
-            row.set(ent_start_offset_xscale, row.get(ent_offset_xscale));
-            row.set(ent_start_offset_yscale, row.get(ent_offset_yscale));
-        }
-        // The fade source is the sprite shown until now, whole; an earlier replace's source is
-        // dropped.
-        row.set(ent_fade_sprite, row.get(ent_sprite));
-        row.set(ent_fade_alpha, 0);
-        row.set(ent_sprite, sprite);
-        row.set(ent_width, plat::sprite_get_width(sprite));
-        row.set(ent_height, plat::sprite_get_height(sprite));
-        row.set(ent_replace_timer, tween_timer_start(duration));
-    }
-    if (paused()) return;
-    const std::vector<int> rows = all ? std::vector<int>{} : walk(e, id);
-    if (rows.empty()) {
-        sys_action_term();
-        return;
-    }
-    const TableRow row = row_of(e, rows.front());
-    // Targets, measured on the new sprite without touching the row's current values.
-    const int spr = row.get(ent_sprite).as_int();
-    const double w = row.num(ent_width), h = row.num(ent_height);
-    const double to_xorig = ext ? origin_from_code(xorig, w) : plat::sprite_get_xoffset(spr);
-    const double to_yorig = ext ? origin_from_code(yorig, h) : plat::sprite_get_yoffset(spr);
-    const ScaleFactors to_fit = ext ? fit(spr, scaling) : ScaleFactors{};
-    const TweenStep s = tween_step(row, ent_replace_timer, duration, ease);
-    if (s.state == tween_done) return;
-    auto ease_col = [&](int col, int start, double target) {
-        const double from = row.num(start);
-        row.set(col, s.state == tween_ended ? target : from + (target - from) * s.t);
-    };
-    ease_col(ent_xorig, ent_start_xorig, to_xorig);
-    ease_col(ent_yorig, ent_start_yorig, to_yorig);
-    if (ext) {
-        ease_col(ent_offset_xscale, ent_start_offset_xscale, to_fit.x);
-        ease_col(ent_offset_yscale, ent_start_offset_yscale, to_fit.y);
-    }
-    if (s.state == tween_running) {
-        row.set(ent_fade_alpha, s.t);
-        return;
-    }
-    row.set(ent_fade_alpha, 1);
-    row.set(ent_fade_sprite, -1);
-    // During an event skip the working surface of the fade mesh is kept for the next replace.
-    if (!sys_event_skip()) entity_free_surface(row, ent_def_fade_surf);
-    sys_action_term();
-}
-
-// ---- Motion wrappers ----
-
-enum Motion { motion_anim, motion_deform };
-
-void motion_start(Motion m, const Value& id, const Value& script, double duration, double loop,
-                  double reverse, double ease) {
-    EngineObject* e = sys_engine();
-    if (!e || sys_action_init() != action_start) return;
-    for (int r : walk(e, id)) {
-        if (m == motion_anim)
-            sys_anim_init(e->ds_textbox, r, script, duration, loop, reverse, ease);
-        else
-            sys_deform_init(e->ds_textbox, r, script, duration, loop, reverse, ease);
-    }
-    sys_action_term();
-}
-
-void motion_stop(Motion m, const Value& id) {
-    EngineObject* e = sys_engine();
-    if (!e || sys_action_init() != action_start) return;
-    for (int r : walk(e, id)) {
-        if (m == motion_anim)
-            sys_anim_term(e->ds_textbox, r);
-        else
-            sys_deform_term(e->ds_textbox, r);
-    }
-    sys_action_term();
-}
-
-// ---- Shader fades ----
-
-void shader_end(const TableRow& row, bool start) {
-    if (start) {
-        row.set(ent_shader_amount, 1);
-        return;
-    }
-    row.set(ent_shader, -1);
-    entity_destroy_grid(row, ent_shader_floats);
-    entity_destroy_grid(row, ent_shader_matrices);
-    entity_destroy_grid(row, ent_shader_samplers);
-}
-
-void shader_fade(bool start, const Value& id, const Value& shader, double duration,
-                 double ease) {
-    EngineObject* e = sys_engine();
-    if (!e) return;
-    const int a = sys_action_init();
-    if (a == action_idle) return;
-    if (a == action_start) {
-        const std::vector<int> rows = walk(e, id);
-        const bool usable = start ? shader_exists(shader) != 0
-                                  : !rows.empty() &&
-                                        shader_exists(row_of(e, rows.front()).get(ent_shader));
-        if (rows.empty() || !usable) {
-            sys_action_term();
-            return;
-        }
-        for (int r : rows) {
-            if (start) sys_shader_init(e->ds_textbox, r, shader);
-            row_of(e, r).set(ent_shader_timer, tween_timer_start(duration));
-        }
-    }
-    if (paused()) return;
-    const std::vector<int> rows = walk(e, id);
-    if (rows.empty()) {
-        sys_action_term();
-        return;
-    }
-    if (!shader_exists(row_of(e, rows.front()).get(ent_shader))) {
-        // The shader can no longer be used (the render level was raised): the fade cannot be
-        // shown, so every row takes its end state and the action completes rather than wait.
-        for (int r : rows) {
-            const TableRow row = row_of(e, r);
-            if (row.num(ent_shader_timer) >= 0 && row.num(ent_shader_timer) >= duration) continue;
-            row.set(ent_shader_timer, std::max(duration, 0.0));
-            shader_end(row, start);
-        }
-        sys_action_term();
-        return;
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const TableRow row = row_of(e, rows[i]);
-        const TweenStep s = tween_step(row, ent_shader_timer, duration, ease);
-        if (s.state == tween_done) continue;
-        if (s.state == tween_running) {
-            row.set(ent_shader_amount, start ? s.t : 1 - s.t);
-            continue;
-        }
-        shader_end(row, start);
-        if (i + 1 == rows.size()) sys_action_term();
-    }
-}
-
 }  // namespace
 
 void tavelo_textbox_create_ext(const Value& id, int sprite, double xorig, double yorig, double x,
@@ -349,120 +119,65 @@ void tavelo_textbox_create(const Value& id, int sprite, double x, double y, doub
 }
 
 void tavelo_textbox_modify_ext(const Value& id, double x, double y, double z, double xscale,
-                             double yscale, double rot, const Value& col1, const Value& col2,
-                             const Value& col3, const Value& col4, double alpha, double duration,
-                             double ease) {
-    modify(form_ext, id, {x, y, z, xscale, yscale, rot, {col1, col2, col3, col4}, alpha},
-           duration, ease);
+                               double yscale, double rot, const Value& col1, const Value& col2,
+                               const Value& col3, const Value& col4, double alpha,
+                               double duration, double ease) {
+    entity_modify_ext(pick(id), x, y, z, xscale, yscale, rot, col1, col2, col3, col4, alpha,
+                      duration, ease);
 }
 
 void tavelo_textbox_modify_style(const Value& id, const Value& col1, const Value& col2,
-                               const Value& col3, const Value& col4, double alpha,
-                               double duration, double ease) {
-    Targets to;
-    to.col[0] = col1;
-    to.col[1] = col2;
-    to.col[2] = col3;
-    to.col[3] = col4;
-    to.alpha = alpha;
-    modify(form_style, id, to, duration, ease);
+                                 const Value& col3, const Value& col4, double alpha,
+                                 double duration, double ease) {
+    entity_modify_style(pick(id), col1, col2, col3, col4, alpha, duration, ease);
 }
 
 void tavelo_textbox_modify_pos(const Value& id, double x, double y, double z, double scale,
-                             double rot, double duration, double ease) {
-    Targets to;
-    to.x = x;
-    to.y = y;
-    to.z = z;
-    to.xscale = to.yscale = scale;
-    to.rot = rot;
-    modify(form_pos, id, to, duration, ease);
+                               double rot, double duration, double ease) {
+    entity_modify_pos(pick(id), x, y, z, scale, rot, duration, ease);
 }
 
 void tavelo_textbox_modify_direct(const Value& id, double x, double y, double z, double xscale,
-                                double yscale, double rot) {
-    EngineObject* e = sys_engine();
-    if (!e || !plat::grid_exists(e->ds_textbox)) return;
-    const bool all = id.is_number() && id.num() == id_all;
-    bool resort = false;
-    for (int r : walk(e, id)) {
-        const TableRow row = row_of(e, r);
-        const int cols[5] = {ent_x, ent_y, ent_xscale, ent_yscale, ent_rot};
-        const double to[5] = {x, y, xscale, yscale, rot};
-        for (int k = 0; k < 5; ++k) {
-            row.set(ent_start_x + k, row.get(cols[k]));
-            row.set(cols[k], to[k]);
-        }
-        if (row.num(ent_z) != z) {
-            row.set(ent_z, z);
-            resort = !all;
-        }
-    }
-    if (resort) sys_grid_sort_depth(e->ds_textbox);
+                                  double yscale, double rot) {
+    entity_modify_direct(pick(id), x, y, z, xscale, yscale, rot);
 }
 
 void tavelo_textbox_replace_ext(const Value& id, int sprite, double xorig, double yorig,
-                              double scaling, double duration, double ease) {
-    replace(id, sprite, true, xorig, yorig, scaling, duration, ease);
+                                double scaling, double duration, double ease) {
+    entity_replace(pick(id), replace_kind, sprite, true, xorig, yorig, scaling, duration, ease);
 }
 
 void tavelo_textbox_replace(const Value& id, int sprite, double duration, double ease) {
-    replace(id, sprite, false, 0, 0, value_none, duration, ease);
+    entity_replace(pick(id), replace_kind, sprite, false, 0, 0, value_none, duration, ease);
 }
 
 void tavelo_textbox_destroy(const Value& id, const Value& trans, double trans_duration,
-                          double ease) {
-    EngineObject* e = sys_engine();
-    if (!e) return;
-    const int a = sys_action_init();
-    if (a == action_idle) return;
-    if (a == action_start) {
-        const std::vector<int> rows = walk(e, id);
-        if (rows.empty()) {
-            sys_action_term();
-            return;
-        }
-        for (int r : rows) sys_trans_init(e->ds_textbox, r, trans, trans_duration, 1);
-    }
-    if (paused()) return;
-    const std::vector<int> rows = walk(e, id);
-    if (rows.empty()) {
-        sys_action_term();
-        return;
-    }
-    // From the last row to the first: a deletion never moves a row still to be visited.
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const TableRow row = row_of(e, rows[i]);
-        if (row.num(ent_trans_timer) < row.num(ent_trans_duration))
-            sys_trans_perform(e->ds_textbox, row.row, ease);
-        if (row.num(ent_trans_timer) < row.num(ent_trans_duration)) continue;
-        entity_release_motion(row);
-        e->ds_textbox = sys_grid_delete(e->ds_textbox, row.row);
-        if (i + 1 == rows.size()) sys_action_term();
-    }
+                            double ease) {
+    entity_destroy(pick(id), trans, trans_duration, ease, entity_release_motion,
+                   [](EngineObject& e, plat::Handle t) { e.ds_textbox = t; });
 }
 
-void tavelo_textbox_anim_start(const Value& id, const Value& script, double duration, double loop,
-                             double reverse, double ease) {
-    motion_start(motion_anim, id, script, duration, loop, reverse, ease);
+void tavelo_textbox_anim_start(const Value& id, const Value& script, double duration,
+                               double loop, double reverse, double ease) {
+    entity_anim_start(pick(id), script, duration, loop, reverse, ease);
 }
 
-void tavelo_textbox_anim_stop(const Value& id) { motion_stop(motion_anim, id); }
+void tavelo_textbox_anim_stop(const Value& id) { entity_anim_stop(pick(id)); }
 
 void tavelo_textbox_deform_start(const Value& id, const Value& script, double duration,
-                               double loop, double reverse, double ease) {
-    motion_start(motion_deform, id, script, duration, loop, reverse, ease);
+                                 double loop, double reverse, double ease) {
+    entity_deform_start(pick(id), script, duration, loop, reverse, ease);
 }
 
-void tavelo_textbox_deform_stop(const Value& id) { motion_stop(motion_deform, id); }
+void tavelo_textbox_deform_stop(const Value& id) { entity_deform_stop(pick(id)); }
 
 void tavelo_textbox_shader_start(const Value& id, const Value& shader, double duration,
-                               double ease) {
-    shader_fade(true, id, shader, duration, ease);
+                                 double ease) {
+    entity_shader_start(pick(id), shader, duration, ease);
 }
 
 void tavelo_textbox_shader_stop(const Value& id, double duration, double ease) {
-    shader_fade(false, id, -1, duration, ease);
+    entity_shader_stop(pick(id), duration, ease);
 }
 
 // ---- Renderers ----
