@@ -1,6 +1,8 @@
-// The entity operations of characters. As for every visible kind, each action resolves its rows
-// afresh at set-up and at each per-step run and keeps its state in the row's own columns; a
-// per-step run that finds none of its rows any more completes the action.
+// The entity operations of characters: the creates and the replace (faces, renames, facing) are
+// the kind's own; the rest are the shared operations of engine/stage/entity_ops.h. As for every
+// visible kind, each action resolves its rows afresh at set-up and at each per-step run and keeps
+// its state in the row's own columns; a per-step run that finds none of its rows any more
+// completes the action.
 #include "engine/stage/character.h"
 
 #include <algorithm>
@@ -33,6 +35,10 @@ std::vector<int> walk(EngineObject* e, const Value& name) {
 }
 
 TableRow row_of(EngineObject* e, int r) { return {e->ds_character, r}; }
+
+EntityPick pick(const Value& name) {
+    return entity_pick(&EngineObject::ds_character, tavelo_type_char, name);
+}
 
 bool paused() { return global.tavelo_pause == 1; }
 
@@ -134,77 +140,6 @@ void create(const Value& name, int body, const Faces& face, bool ext, double xor
     if (row.num(ent_trans_timer) >= row.num(ent_trans_duration)) sys_action_term();
 }
 
-// ---- Timed modifies ----
-
-enum Form { form_ext, form_style, form_pos };
-
-struct Targets {
-    double x = 0, y = 0, z = 0, xscale = 1, yscale = 1, rot = 0;
-    Value col[4] = {colour_white, colour_white, colour_white, colour_white};
-    double alpha = 1;
-};
-
-void modify(Form form, const Value& name, const Targets& to, double duration, double ease) {
-    EngineObject* e = sys_engine();
-    if (!e) return;
-    const int a = sys_action_init();
-    if (a == action_idle) return;
-    const bool moves = form != form_style;
-    const bool tints = form != form_pos;
-    if (a == action_start) {
-        const std::vector<int> rows = walk(e, name);
-        if (rows.empty()) {
-            sys_action_term();
-            return;
-        }
-        for (int r : rows) {
-            const TableRow row = row_of(e, r);
-            if (moves)
-                for (int i = 0; i < 5; ++i) row.set(ent_start_x + i, row.get(ent_x + i + (i >= 2)));
-            if (tints)
-                for (int i = 0; i < 5; ++i) row.set(ent_start_col1 + i, row.get(ent_col1 + i));
-            row.set(ent_modify_timer, tween_timer_start(duration));
-            if (moves) row.set(ent_z, to.z);
-        }
-        // Depth is never tweened; a single entity's new depth re-sorts at once, id_all keeps
-        // the order since every row takes the same depth.
-        if (moves && !(name.is_number() && name.num() == id_all)) sys_grid_sort_depth(e->ds_character);
-    }
-    if (paused()) return;
-    const std::vector<int> rows = walk(e, name);
-    if (rows.empty()) {
-        sys_action_term();
-        return;
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const TableRow row = row_of(e, rows[i]);
-        const TweenStep s = tween_step(row, ent_modify_timer, duration, ease);
-        if (s.state == tween_done) continue;
-        const bool end = s.state == tween_ended;
-        if (moves) {
-            const double target[5] = {to.x, to.y, to.xscale, to.yscale, to.rot};
-            const int cols[5] = {ent_x, ent_y, ent_xscale, ent_yscale, ent_rot};
-            for (int k = 0; k < 5; ++k) {
-                const double from = row.num(ent_start_x + k);
-                row.set(cols[k], end ? target[k] : from + (target[k] - from) * s.t);
-            }
-        }
-        if (tints) {
-            for (int k = 0; k < 4; ++k) {
-                if (end) {
-                    row.set(ent_col1 + k, to.col[k]);
-                    row.set(ent_anim_base_col1 + k, to.col[k]);
-                } else {
-                    row.set(ent_col1 + k, colour_mix(row.get(ent_start_col1 + k), to.col[k], s.t));
-                }
-            }
-            const double from = row.num(ent_start_alpha);
-            row.set(ent_alpha, end ? to.alpha : from + (to.alpha - from) * s.t);
-        }
-        if (end && i + 1 == rows.size()) sys_action_term();
-    }
-}
-
 // ---- Replace ----
 
 struct ReplaceArgs {
@@ -237,22 +172,7 @@ void replace(const Value& name, const ReplaceArgs& in, double duration, double e
             return;
         }
         const TableRow row = row_of(e, rows.front());
-        const Value& comp = row.get(char_surf);
-        if (comp.is_number() && comp.num() > 0 && plat::surface_exists(comp.as_int())) {
-            const int w = std::max(1, row.get(ent_width).as_int());
-            const int h = std::max(1, row.get(ent_height).as_int());
-            const Value& kept = row.get(ent_fade_surf);
-            int fade = -1;
-            if (kept.is_number() && kept.num() > 0 && plat::surface_exists(kept.as_int())) {
-                fade = kept.as_int();
-                plat::surface_resize(fade, w, h);
-            } else {
-                fade = plat::surface_create(w, h);
-            }
-            if (fade > 0) plat::surface_copy(fade, 0, 0, comp.as_int());
-            row.set(ent_fade_surf, fade);
-            plat::surface_resize(comp.as_int(), body_w(in.body), body_h(in.body));
-        }
+        entity_fade_from_surface(row, char_surf, body_w(in.body), body_h(in.body));
         entity_free_surface(row, ent_def_surf);
         row.set(ent_start_xorig, row.get(ent_xorig));
         row.set(ent_start_yorig, row.get(ent_yorig));
@@ -335,152 +255,30 @@ void release_row(const TableRow& row) {
     entity_destroy_grid(row, char_attachments);
 }
 
-// ---- Motion wrappers ----
-
-enum Motion { motion_anim, motion_deform };
-
-void motion_start(Motion m, const Value& name, const Value& script, double duration, double loop,
-                  double reverse, double ease) {
-    EngineObject* e = sys_engine();
-    if (!e || sys_action_init() != action_start) return;
-    for (int r : walk(e, name)) {
-        if (m == motion_anim)
-            sys_anim_init(e->ds_character, r, script, duration, loop, reverse, ease);
-        else
-            sys_deform_init(e->ds_character, r, script, duration, loop, reverse, ease);
-    }
-    sys_action_term();
-}
-
-void motion_stop(Motion m, const Value& name) {
-    EngineObject* e = sys_engine();
-    if (!e || sys_action_init() != action_start) return;
-    for (int r : walk(e, name)) {
-        if (m == motion_anim)
-            sys_anim_term(e->ds_character, r);
-        else
-            sys_deform_term(e->ds_character, r);
-    }
-    sys_action_term();
-}
-
-// ---- Shader fades ----
-
-void shader_end(const TableRow& row, bool start) {
-    if (start) {
-        row.set(ent_shader_amount, 1);
-        return;
-    }
-    row.set(ent_shader, -1);
-    entity_destroy_grid(row, ent_shader_floats);
-    entity_destroy_grid(row, ent_shader_matrices);
-    entity_destroy_grid(row, ent_shader_samplers);
-}
-
-void shader_fade(bool start, const Value& name, const Value& shader, double duration,
-                 double ease) {
-    EngineObject* e = sys_engine();
-    if (!e) return;
-    const int a = sys_action_init();
-    if (a == action_idle) return;
-    if (a == action_start) {
-        const std::vector<int> rows = walk(e, name);
-        const bool usable = start ? shader_exists(shader) != 0
-                                  : !rows.empty() &&
-                                        shader_exists(row_of(e, rows.front()).get(ent_shader));
-        if (rows.empty() || !usable) {
-            sys_action_term();
-            return;
-        }
-        for (int r : rows) {
-            if (start) sys_shader_init(e->ds_character, r, shader);
-            row_of(e, r).set(ent_shader_timer, tween_timer_start(duration));
-        }
-    }
-    if (paused()) return;
-    const std::vector<int> rows = walk(e, name);
-    if (rows.empty()) {
-        sys_action_term();
-        return;
-    }
-    if (!shader_exists(row_of(e, rows.front()).get(ent_shader))) {
-        // The shader can no longer be used (the render level was raised): the fade cannot be
-        // shown, so every row takes its end state and the action completes rather than wait.
-        for (int r : rows) {
-            const TableRow row = row_of(e, r);
-            if (row.num(ent_shader_timer) >= 0 && row.num(ent_shader_timer) >= duration) continue;
-            row.set(ent_shader_timer, std::max(duration, 0.0));
-            shader_end(row, start);
-        }
-        sys_action_term();
-        return;
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const TableRow row = row_of(e, rows[i]);
-        const TweenStep s = tween_step(row, ent_shader_timer, duration, ease);
-        if (s.state == tween_done) continue;
-        if (s.state == tween_running) {
-            row.set(ent_shader_amount, start ? s.t : 1 - s.t);
-            continue;
-        }
-        shader_end(row, start);
-        if (i + 1 == rows.size()) sys_action_term();
-    }
-}
-
 }  // namespace
 
 void tavelo_char_modify_ext(const Value& name, double x, double y, double z, double xscale,
-                             double yscale, double rot, const Value& col1, const Value& col2,
-                             const Value& col3, const Value& col4, double alpha, double duration,
-                             double ease) {
-    modify(form_ext, name, {x, y, z, xscale, yscale, rot, {col1, col2, col3, col4}, alpha},
-           duration, ease);
+                            double yscale, double rot, const Value& col1, const Value& col2,
+                            const Value& col3, const Value& col4, double alpha, double duration,
+                            double ease) {
+    entity_modify_ext(pick(name), x, y, z, xscale, yscale, rot, col1, col2, col3, col4, alpha,
+                      duration, ease);
 }
 
 void tavelo_char_modify_style(const Value& name, const Value& col1, const Value& col2,
-                               const Value& col3, const Value& col4, double alpha,
-                               double duration, double ease) {
-    Targets to;
-    to.col[0] = col1;
-    to.col[1] = col2;
-    to.col[2] = col3;
-    to.col[3] = col4;
-    to.alpha = alpha;
-    modify(form_style, name, to, duration, ease);
+                              const Value& col3, const Value& col4, double alpha,
+                              double duration, double ease) {
+    entity_modify_style(pick(name), col1, col2, col3, col4, alpha, duration, ease);
 }
 
 void tavelo_char_modify_pos(const Value& name, double x, double y, double z, double scale,
-                             double rot, double duration, double ease) {
-    Targets to;
-    to.x = x;
-    to.y = y;
-    to.z = z;
-    to.xscale = to.yscale = scale;
-    to.rot = rot;
-    modify(form_pos, name, to, duration, ease);
+                            double rot, double duration, double ease) {
+    entity_modify_pos(pick(name), x, y, z, scale, rot, duration, ease);
 }
 
 void tavelo_char_modify_direct(const Value& name, double x, double y, double z, double xscale,
-                                double yscale, double rot) {
-    EngineObject* e = sys_engine();
-    if (!e || !plat::grid_exists(e->ds_character)) return;
-    const bool all = name.is_number() && name.num() == id_all;
-    bool resort = false;
-    for (int r : walk(e, name)) {
-        const TableRow row = row_of(e, r);
-        const int cols[5] = {ent_x, ent_y, ent_xscale, ent_yscale, ent_rot};
-        const double to[5] = {x, y, xscale, yscale, rot};
-        for (int k = 0; k < 5; ++k) {
-            row.set(ent_start_x + k, row.get(cols[k]));
-            row.set(cols[k], to[k]);
-        }
-        if (row.num(ent_z) != z) {
-            row.set(ent_z, z);
-            resort = !all;
-        }
-    }
-    if (resort) sys_grid_sort_depth(e->ds_character);
+                               double yscale, double rot) {
+    entity_modify_direct(pick(name), x, y, z, xscale, yscale, rot);
 }
 
 void tavelo_char_create_ext(const Value& name, int body, int face_idle, int face_talk,
@@ -528,55 +326,29 @@ void tavelo_char_replace(const Value& name, int body, int face_idle, int face_ta
 
 void tavelo_char_destroy(const Value& name, const Value& trans, double trans_duration,
                          double ease) {
-    EngineObject* e = sys_engine();
-    if (!e) return;
-    const int a = sys_action_init();
-    if (a == action_idle) return;
-    if (a == action_start) {
-        const std::vector<int> rows = walk(e, name);
-        if (rows.empty()) {
-            sys_action_term();
-            return;
-        }
-        for (int r : rows) sys_trans_init(e->ds_character, r, trans, trans_duration, 1);
-    }
-    if (paused()) return;
-    const std::vector<int> rows = walk(e, name);
-    if (rows.empty()) {
-        sys_action_term();
-        return;
-    }
-    // From the last row to the first: a deletion never moves a row still to be visited.
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const TableRow row = row_of(e, rows[i]);
-        if (row.num(ent_trans_timer) < row.num(ent_trans_duration))
-            sys_trans_perform(e->ds_character, row.row, ease);
-        if (row.num(ent_trans_timer) < row.num(ent_trans_duration)) continue;
-        release_row(row);
-        e->ds_character = sys_grid_delete(e->ds_character, row.row);
-        if (i + 1 == rows.size()) sys_action_term();
-    }
+    entity_destroy(pick(name), trans, trans_duration, ease, release_row,
+                   [](EngineObject& e, plat::Handle t) { e.ds_character = t; });
 }
 
 void tavelo_char_anim_start(const Value& name, const Value& script, double duration, double loop,
-                             double reverse, double ease) {
-    motion_start(motion_anim, name, script, duration, loop, reverse, ease);
+                            double reverse, double ease) {
+    entity_anim_start(pick(name), script, duration, loop, reverse, ease);
 }
 
-void tavelo_char_anim_stop(const Value& name) { motion_stop(motion_anim, name); }
+void tavelo_char_anim_stop(const Value& name) { entity_anim_stop(pick(name)); }
 
 void tavelo_char_deform_start(const Value& name, const Value& script, double duration,
-                               double loop, double reverse, double ease) {
-    motion_start(motion_deform, name, script, duration, loop, reverse, ease);
+                              double loop, double reverse, double ease) {
+    entity_deform_start(pick(name), script, duration, loop, reverse, ease);
 }
 
-void tavelo_char_deform_stop(const Value& name) { motion_stop(motion_deform, name); }
+void tavelo_char_deform_stop(const Value& name) { entity_deform_stop(pick(name)); }
 
 void tavelo_char_shader_start(const Value& name, const Value& shader, double duration,
-                               double ease) {
-    shader_fade(true, name, shader, duration, ease);
+                              double ease) {
+    entity_shader_start(pick(name), shader, duration, ease);
 }
 
 void tavelo_char_shader_stop(const Value& name, double duration, double ease) {
-    shader_fade(false, name, -1, duration, ease);
+    entity_shader_stop(pick(name), duration, ease);
 }
