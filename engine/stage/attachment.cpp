@@ -88,27 +88,7 @@ void create(const Value& name, const Value& id, int sprite, bool ext, double xor
             return;
         }
         const TableRow row{at.table, r};
-        row.set(ent_id, id);
-        row.set(ent_sprite, sprite);
-        row.set(ent_width, plat::sprite_get_width(sprite));
-        row.set(ent_height, plat::sprite_get_height(sprite));
-        if (ext) {
-            sys_orig_init(at.table, r, xorig, yorig);
-        } else {
-            row.set(ent_xorig, plat::sprite_get_xoffset(sprite));
-            row.set(ent_yorig, plat::sprite_get_yoffset(sprite));
-        }
-        row.set(ent_x, x);
-        row.set(ent_y, y);
-        row.set(ent_z, z);
-        for (int c : {ent_xscale, ent_yscale, ent_alpha, ent_fade_alpha, ent_anim_xscale,
-                      ent_anim_yscale, ent_anim_alpha, ent_offset_xscale, ent_offset_yscale})
-            row.set(c, 1);
-        for (int c : {ent_col1, ent_col2, ent_col3, ent_col4}) row.set(c, colour_white);
-        for (int c : {ent_fade_sprite, ent_shader, ent_shader_floats, ent_shader_matrices,
-                      ent_shader_samplers, ent_anim_script, ent_def_script, ent_def_points,
-                      ent_def_surf, ent_def_fade_surf})
-            row.set(c, -1);
+        entity_row_start(row, id, sprite, ext, xorig, yorig, x, y, z);
         if (ext) {
             const ScaleFactors f =
                 scale_factors(scaling, plat::sprite_get_width(sprite),

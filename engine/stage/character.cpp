@@ -86,25 +86,7 @@ void create(const Value& name, int body, const Faces& face, bool ext, double xor
             return;
         }
         const TableRow row = row_of(e, r);
-        row.set(ent_id, name);
-        row.set(ent_sprite, body);
-        row.set(ent_width, plat::sprite_get_width(body));
-        row.set(ent_height, plat::sprite_get_height(body));
-        if (!ext) {
-            row.set(ent_xorig, plat::sprite_get_xoffset(body));
-            row.set(ent_yorig, plat::sprite_get_yoffset(body));
-        }
-        row.set(ent_x, x);
-        row.set(ent_y, y);
-        row.set(ent_z, z);
-        for (int c : {ent_xscale, ent_yscale, ent_alpha, ent_fade_alpha, ent_anim_xscale,
-                      ent_anim_yscale, ent_anim_alpha, ent_offset_xscale, ent_offset_yscale})
-            row.set(c, 1);
-        for (int c : {ent_col1, ent_col2, ent_col3, ent_col4}) row.set(c, colour_white);
-        for (int c : {ent_fade_surf, ent_shader, ent_shader_floats, ent_shader_matrices,
-                      ent_shader_samplers, ent_anim_script, ent_def_script, ent_def_points,
-                      ent_def_surf, ent_def_fade_surf})
-            row.set(c, -1);
+        entity_row_start(row, name, body, ext, xorig, yorig, x, y, z);
         // The kind's own values.
         row.set(char_face_idle, face.idle);
         row.set(char_face_talk, face.talk);
@@ -117,7 +99,6 @@ void create(const Value& name, int body, const Faces& face, bool ext, double xor
         row.set(char_attachments, plat::grid_create(width_attachment, 0));
         row.set(char_speaker, 0);
         row.set(char_surf, plat::surface_create(body_w(body), body_h(body)));
-        if (ext) sys_orig_init(e->ds_character, r, xorig, yorig);
         sys_scale_init(e->ds_character, r, global.display_width, global.display_height,
                        global.display_width_init, global.display_height_init,
                        ext ? scaling : value_none);

@@ -7,6 +7,7 @@
 #include "engine/core/constants.h"
 #include "engine/core/engine_object.h"
 #include "engine/core/events.h"
+#include "engine/core/geometry.h"
 #include "engine/core/queries.h"
 #include "engine/core/utilities.h"
 #include "engine/motion/anim.h"
@@ -489,5 +490,68 @@ void entity_destroy(const EntityPick& pick, const Value& trans, double trans_dur
         table = sys_grid_delete(table, row.row);
         store(*e, table);
         if (i + 1 == at.rows.size()) sys_action_term();
+    }
+}
+
+void entity_row_start(const TableRow& row, const Value& id, int sprite, bool ext, double xorig,
+                      double yorig, double x, double y, double z) {
+    row.set(ent_id, id);
+    row.set(ent_sprite, sprite);
+    row.set(ent_width, plat::sprite_get_width(sprite));
+    row.set(ent_height, plat::sprite_get_height(sprite));
+    if (ext) {
+        sys_orig_init(row.table, row.row, xorig, yorig);
+    } else {
+        row.set(ent_xorig, plat::sprite_get_xoffset(sprite));
+        row.set(ent_yorig, plat::sprite_get_yoffset(sprite));
+    }
+    row.set(ent_x, x);
+    row.set(ent_y, y);
+    row.set(ent_z, z);
+    for (int c : {ent_xscale, ent_yscale, ent_alpha, ent_fade_alpha, ent_anim_xscale,
+                  ent_anim_yscale, ent_anim_alpha, ent_offset_xscale, ent_offset_yscale})
+        row.set(c, 1);
+    for (int c : {ent_col1, ent_col2, ent_col3, ent_col4}) row.set(c, colour_white);
+    // ent_fade_surf and ent_fade_sprite share a cell: no fade source for either form.
+    for (int c : {ent_fade_surf, ent_shader, ent_shader_floats, ent_shader_matrices,
+                  ent_shader_samplers, ent_anim_script, ent_def_script, ent_def_points,
+                  ent_def_surf, ent_def_fade_surf})
+        row.set(c, -1);
+}
+
+void entity_create(const EntityPick& pick, plat::Handle EngineObject::*table, const Value& id,
+                   int sprite, bool ext, double xorig, double yorig, double x, double y, double z,
+                   double scaling, const Value& trans, double trans_duration, double ease,
+                   const std::function<void(const TableRow&)>& own) {
+    EngineObject* e = sys_engine();
+    if (!e) return;
+    const int a = sys_action_init();
+    if (a == action_idle) return;
+    if (a == action_start) {
+        const int r = sys_grid_append(e->*table);
+        if (r < 0) {
+            sys_action_term();
+            return;
+        }
+        const TableRow row{e->*table, r};
+        entity_row_start(row, id, sprite, ext, xorig, yorig, x, y, z);
+        if (own) own(row);
+        sys_scale_init(row.table, r, global.display_width, global.display_height,
+                       global.display_width_init, global.display_height_init,
+                       ext ? scaling : value_none);
+        row.set(ent_trans_script, -1);
+        sys_trans_init(row.table, r, trans, trans_duration, 0);
+        sys_grid_sort_depth(row.table);
+    }
+    if (paused()) return;
+    const EntityRows at = rows_of(pick, *e);
+    if (at.empty()) {
+        sys_action_term();
+        return;
+    }
+    const TableRow row{at.table, at.rows.front()};
+    if (row.num(ent_trans_timer) < row.num(ent_trans_duration)) {
+        sys_trans_perform(at.table, row.row, ease);
+        if (row.num(ent_trans_timer) >= row.num(ent_trans_duration)) sys_action_term();
     }
 }

@@ -132,3 +132,18 @@ void entity_replace(const EntityPick& pick, const EntityReplaceKind& kind, int s
 void entity_destroy(const EntityPick& pick, const plat::Value& trans, double trans_duration,
                     double ease, void (*release)(const TableRow& row),
                     const std::function<void(EngineObject&, plat::Handle)>& store);
+
+// The cells every sprite kind's new row starts with: id, sprite and its size, origin (codes of an
+// ext form, else the sprite's offsets), position and depth, unit scales and alphas, white
+// corners, and no fade source, shader, motion or deformation.
+void entity_row_start(const TableRow& row, const plat::Value& id, int sprite, bool ext,
+                      double xorig, double yorig, double x, double y, double z);
+
+// Create of a kind whose table is a member of the engine object: appends a row, starts it, lets
+// `own` write the kind's own cells, fits it to the display (the scaling mode of an ext form),
+// starts the entering transition and re-sorts by depth. Each step then runs the transition of
+// the walk's row; completes when the transition ends.
+void entity_create(const EntityPick& pick, plat::Handle EngineObject::*table, const plat::Value& id,
+                   int sprite, bool ext, double xorig, double yorig, double x, double y, double z,
+                   double scaling, const plat::Value& trans, double trans_duration, double ease,
+                   const std::function<void(const TableRow&)>& own);

@@ -34,12 +34,6 @@ namespace {
 
 using plat::Value;
 
-std::vector<int> walk(EngineObject* e, const Value& id) {
-    return entity_walk(e->ds_textbox, id, tavelo_type_textbox);
-}
-
-TableRow row_of(EngineObject* e, int r) { return {e->ds_textbox, r}; }
-
 EntityPick pick(const Value& id) {
     return entity_pick(&EngineObject::ds_textbox, tavelo_type_textbox, id);
 }
@@ -47,62 +41,12 @@ EntityPick pick(const Value& id) {
 // A textbox fades from its previous sprite and counts no frames to redraw.
 constexpr EntityReplaceKind replace_kind{-1, -1};
 
-bool paused() { return global.tavelo_pause == 1; }
-
 // ---- Creation ----
 
 void create(const Value& id, int sprite, bool ext, double xorig, double yorig, double x, double y,
             double z, double scaling, const Value& trans, double trans_duration, double ease) {
-    EngineObject* e = sys_engine();
-    if (!e) return;
-    const int a = sys_action_init();
-    if (a == action_idle) return;
-    if (a == action_start) {
-        const int r = sys_grid_append(e->ds_textbox);
-        if (r < 0) {
-            sys_action_term();
-            return;
-        }
-        const TableRow row = row_of(e, r);
-        row.set(ent_id, id);
-        row.set(ent_sprite, sprite);
-        row.set(ent_width, plat::sprite_get_width(sprite));
-        row.set(ent_height, plat::sprite_get_height(sprite));
-        if (ext) {
-            sys_orig_init(e->ds_textbox, r, xorig, yorig);
-        } else {
-            row.set(ent_xorig, plat::sprite_get_xoffset(sprite));
-            row.set(ent_yorig, plat::sprite_get_yoffset(sprite));
-        }
-        row.set(ent_x, x);
-        row.set(ent_y, y);
-        row.set(ent_z, z);
-        for (int c : {ent_xscale, ent_yscale, ent_alpha, ent_fade_alpha, ent_anim_xscale,
-                      ent_anim_yscale, ent_anim_alpha})
-            row.set(c, 1);
-        for (int c : {ent_col1, ent_col2, ent_col3, ent_col4}) row.set(c, colour_white);
-        for (int c : {ent_fade_sprite, ent_shader, ent_shader_floats, ent_shader_matrices,
-                      ent_shader_samplers, ent_anim_script, ent_def_script, ent_def_points,
-                      ent_def_surf, ent_def_fade_surf})
-            row.set(c, -1);
-        sys_scale_init(e->ds_textbox, r, global.display_width, global.display_height,
-                       global.display_width_init, global.display_height_init,
-                       ext ? scaling : value_none);
-        row.set(ent_trans_script, -1);
-        sys_trans_init(e->ds_textbox, r, trans, trans_duration, 0);
-        sys_grid_sort_depth(e->ds_textbox);
-    }
-    if (paused()) return;
-    const std::vector<int> rows = walk(e, id);
-    if (rows.empty()) {
-        sys_action_term();
-        return;
-    }
-    const TableRow row = row_of(e, rows.front());
-    if (row.num(ent_trans_timer) < row.num(ent_trans_duration)) {
-        sys_trans_perform(e->ds_textbox, row.row, ease);
-        if (row.num(ent_trans_timer) >= row.num(ent_trans_duration)) sys_action_term();
-    }
+    entity_create(pick(id), &EngineObject::ds_textbox, id, sprite, ext, xorig, yorig, x, y, z,
+                  scaling, trans, trans_duration, ease, nullptr);
 }
 
 }  // namespace
