@@ -28,7 +28,6 @@ namespace {
 using plat::Value;
 
 bool paused() { return global.tavelo_pause == 1; }
-bool is_all(const Value& id) { return id.is_number() && id.num() == id_all; }
 
 // The first character row of the name, or -1.
 int char_row(EngineObject* e, const Value& name) {
@@ -48,7 +47,7 @@ EntityRows walk(EngineObject* e, const Value& name, const Value& id) {
     out.fit_h = out.fit_h_init = plat::sprite_get_height(body);
     if (!t.is_number() || t.num() < 0 || !plat::grid_exists(t.as_int())) return out;
     out.table = t.as_int();
-    if (is_all(id)) {
+    if (entity_is_all(id)) {
         for (int r = plat::grid_height(out.table) - 1; r >= 0; --r) out.rows.push_back(r);
     } else {
         const int r = plat::grid_find_row(out.table, ent_id, id);
@@ -59,7 +58,7 @@ EntityRows walk(EngineObject* e, const Value& name, const Value& id) {
 
 EntityPick pick(const Value& name, const Value& id) {
     EntityPick p;
-    p.all = is_all(id);
+    p.all = entity_is_all(id);
     p.find = [name, id](EngineObject& e) { return walk(&e, name, id); };
     return p;
 }

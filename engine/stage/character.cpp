@@ -42,8 +42,6 @@ EntityPick pick(const Value& name) {
 
 bool paused() { return global.tavelo_pause == 1; }
 
-bool is_all(const Value& name) { return name.is_number() && name.num() == id_all; }
-
 ScaleFactors fit(int sprite, double mode) {
     return scale_factors(mode, plat::sprite_get_width(sprite), plat::sprite_get_height(sprite),
                          global.display_width, global.display_height, global.display_width_init,
@@ -147,7 +145,7 @@ void replace(const Value& name, const ReplaceArgs& in, double duration, double e
     // Later steps find the row under the name it carries from the set-up on.
     const Value& now = renames ? in.new_name : name;
     if (a == action_start) {
-        const std::vector<int> rows = is_all(name) ? std::vector<int>{} : walk(e, name);
+        const std::vector<int> rows = entity_is_all(name) ? std::vector<int>{} : walk(e, name);
         if (rows.empty()) {
             sys_action_term();
             return;
@@ -175,7 +173,7 @@ void replace(const Value& name, const ReplaceArgs& in, double duration, double e
         row.set(ent_replace_timer, tween_timer_start(duration));
     }
     if (paused()) return;
-    const std::vector<int> rows = is_all(now) ? std::vector<int>{} : walk(e, now);
+    const std::vector<int> rows = entity_is_all(now) ? std::vector<int>{} : walk(e, now);
     if (rows.empty()) {
         sys_action_term();
         return;
