@@ -21,12 +21,6 @@
 
 namespace {
 
-bool surface_cell(const TableRow& row, int col, int& out) {
-    const plat::Value& v = row.get(col);
-    if (!v.is_number() || v.num() <= 0 || !plat::surface_exists(v.as_int())) return false;
-    out = v.as_int();
-    return true;
-}
 
 struct Colours {
     int c[4];
@@ -42,47 +36,6 @@ void draw_general(int surf, double left, double top, double w, double h, double 
                   double xs, double ys, double rot, const Colours& c, double alpha) {
     plat::draw_surface_general(surf, left, top, w, h, x, y, xs, ys, rot, c.c[0], c.c[1], c.c[2],
                                c.c[3], alpha);
-}
-
-// Green guides of the mesh cells, drawn into the working surface so that they bend with it.
-void draw_mesh_guides(const EngineObject& e, double ww, double wh) {
-    if (!(global.debug_visible == 1 && global.debug_helpers == 1)) return;
-    const int cols = std::max(1, e.def_width - 1), rows = std::max(1, e.def_height - 1);
-    const double u = ww / cols, v = wh / rows;
-    plat::draw_set_colour(65280);
-    for (int i = 0; i < cols; ++i)
-        for (int j = 0; j < rows; ++j) {
-            plat::draw_rectangle(u * i, v * j, u * i + u - 1, v * j + v - 1, true);
-            plat::draw_line(u * i, v * j + v - 1, u * i + u - 1, v * j);
-        }
-    plat::draw_set_colour(colour_white);
-}
-
-// Draws `draw_image` into the working surface in `col` (made, or resized, to ww x wh), then the
-// surface as the row's mesh. A shader in force applies to the image, not to the mesh draw.
-template <class F>
-void mesh_draw(EngineObject& e, const TableRow& row, int col, int shader, int ww, int wh,
-               F draw_image, double x, double y, double xs, double ys, double rot, double alpha) {
-    if (ww < 1 || wh < 1) return;
-    int work = -1;
-    if (!surface_cell(row, col, work)) {
-        work = plat::surface_create(ww, wh);
-        row.set(col, work);
-        if (work < 0) return;
-    } else if (plat::surface_get_width(work) != ww || plat::surface_get_height(work) != wh) {
-        // A kept working surface of another size (a replace changed the image) would be
-        // stretched over the new mesh.
-        plat::surface_resize(work, ww, wh);
-    }
-    plat::surface_set_target(work);
-    plat::draw_clear_alpha(0, 0);
-    draw_image();
-    if (shader_exists(shader)) plat::shader_reset();
-    draw_mesh_guides(e, ww, wh);
-    plat::surface_reset_target();
-    sys_deform_draw(row.table, row.row, plat::surface_get_texture(work), ww, wh, x, y, xs, ys,
-                    rot, alpha);
-    if (shader_exists(shader)) plat::shader_set(shader);
 }
 
 struct Anim {
@@ -148,7 +101,7 @@ void draw_attachment(EngineObject& e, const TableRow& row, bool legacy) {
                                       p.rot, c.c[0], c.c[1], c.c[2], c.c[3], fade_alpha);
     } else {
         if (plat::sprite_exists(spr))
-            mesh_draw(e, row, ent_def_surf, shader, plat::sprite_get_width(spr),
+            stage_mesh_draw(e, row, ent_def_surf, shader, plat::sprite_get_width(spr),
                       plat::sprite_get_height(spr),
                       [&] {
                           plat::draw_sprite_general(spr, frame, left, top, width, height, left,
@@ -158,7 +111,7 @@ void draw_attachment(EngineObject& e, const TableRow& row, bool legacy) {
                       p.x, p.y, p.xscale, p.yscale, p.rot, image_alpha);
         if (have_fade) {
             const int fw = plat::sprite_get_width(fade), fh = plat::sprite_get_height(fade);
-            mesh_draw(e, row, ent_def_fade_surf, shader, fw, fh,
+            stage_mesh_draw(e, row, ent_def_fade_surf, shader, fw, fh,
                       [&] {
                           plat::draw_sprite_general(fade, frame, 0, 0, fw, fh, 0, 0, 1, 1, 0,
                                                     c.c[0], c.c[1], c.c[2], c.c[3], 1);
@@ -267,7 +220,7 @@ void draw_chars(double highlight, bool legacy) {
         const int bh = std::max(1, plat::sprite_get_height(body));
 
         int comp = -1;
-        if (!surface_cell(row, char_surf, comp)) {
+        if (!stage_surface_cell(row, char_surf, comp)) {
             comp = plat::surface_create(bw, bh);
             row.set(char_surf, comp);
         }
@@ -308,7 +261,7 @@ void draw_chars(double highlight, bool legacy) {
         const double image_alpha = a * an.alpha * weight;
         const double fade_alpha = an.alpha * std::min(1 - weight, a);
         int fade = -1;
-        const bool have_fade = surface_cell(row, ent_fade_surf, fade);
+        const bool have_fade = stage_surface_cell(row, ent_fade_surf, fade);
         const bool deformed = !legacy && row.num(ent_def_script) != motion_idle;
         if (!deformed) {
             if (comp > 0)
@@ -321,12 +274,12 @@ void draw_chars(double highlight, bool legacy) {
         } else {
             const int ww = comp > 0 ? plat::surface_get_width(comp) : 0;
             const int wh = comp > 0 ? plat::surface_get_height(comp) : 0;
-            mesh_draw(*e, row, ent_def_surf, shader, ww, wh,
+            stage_mesh_draw(*e, row, ent_def_surf, shader, ww, wh,
                       [&] { draw_general(comp, left, top, width, height, left, top, 1, 1, 0, c, 1); },
                       p.x, p.y, p.xscale, p.yscale, p.rot, image_alpha);
             if (have_fade) {
                 const int fw = plat::surface_get_width(fade), fh = plat::surface_get_height(fade);
-                mesh_draw(*e, row, ent_def_fade_surf, shader, fw, fh,
+                stage_mesh_draw(*e, row, ent_def_fade_surf, shader, fw, fh,
                           [&] { draw_general(fade, 0, 0, fw, fh, 0, 0, 1, 1, 0, c, 1); }, p.x,
                           p.y, p.xscale, p.yscale, p.rot, fade_alpha);
             }

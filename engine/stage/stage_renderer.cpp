@@ -7,6 +7,7 @@
 #include "engine/stage/stage_renderer.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <numbers>
 
@@ -60,12 +61,6 @@ void stage_write_drawn(const TableRow& row, const StagePlacement& p, double left
 
 namespace {
 
-bool surface_cell(const TableRow& row, int col, int& out) {
-    const plat::Value& v = row.get(col);
-    if (!v.is_number() || v.num() <= 0 || !plat::surface_exists(v.as_int())) return false;
-    out = v.as_int();
-    return true;
-}
 
 // The full-view quad of a tiled scene: the corner of a rectangle covering the view (enlarged
 // while rotated) and its source rectangle in image pixels, reaching past the image so that
@@ -119,47 +114,6 @@ bool tile_visible(double width, double height, const StagePlacement& p) {
     return std::fabs(width * p.xscale) > 4 && std::fabs(height * p.yscale) > 4;
 }
 
-// Green guides of the mesh cells, drawn into the working surface so that they bend with it.
-void draw_mesh_guides(const EngineObject& e, double ww, double wh) {
-    if (!(global.debug_visible == 1 && global.debug_helpers == 1)) return;
-    const int cols = std::max(1, e.def_width - 1), rows = std::max(1, e.def_height - 1);
-    const double u = ww / cols, v = wh / rows;
-    plat::draw_set_colour(65280);
-    for (int i = 0; i < cols; ++i)
-        for (int j = 0; j < rows; ++j) {
-            plat::draw_rectangle(u * i, v * j, u * i + u - 1, v * j + v - 1, true);
-            plat::draw_line(u * i, v * j + v - 1, u * i + u - 1, v * j);
-        }
-    plat::draw_set_colour(colour_white);
-}
-
-// Draws `draw_image` into the working surface in `col` (made at ww x wh when missing), then the
-// surface as the row's mesh.
-template <class F>
-void mesh_draw(EngineObject& e, const TableRow& row, int col, int shader, int ww, int wh,
-               F draw_image, double x, double y, double xs, double ys, double rot, double alpha) {
-    if (ww < 1 || wh < 1) return;
-    int work = -1;
-    if (!surface_cell(row, col, work)) {
-        work = plat::surface_create(ww, wh);
-        row.set(col, work);
-        if (work < 0) return;
-    } else if (plat::surface_get_width(work) != ww || plat::surface_get_height(work) != wh) {
-        // The working size changed under a kept surface (the display was resized under a tiled
-        // scene): a surface of the old size would be stretched over the new mesh.
-        plat::surface_resize(work, ww, wh);
-    }
-    plat::surface_set_target(work);
-    plat::draw_clear_alpha(0, 0);
-    draw_image();
-    if (shader_exists(shader)) plat::shader_reset();
-    draw_mesh_guides(e, ww, wh);
-    plat::surface_reset_target();
-    sys_deform_draw(row.table, row.row, plat::surface_get_texture(work), ww, wh, x, y, xs, ys,
-                    rot, alpha);
-    if (shader_exists(shader)) plat::shader_set(shader);
-}
-
 void draw_scenes(double layer, bool legacy) {
     EngineObject* e = sys_engine();
     if (!e || e->event_current < 0) return;
@@ -197,7 +151,7 @@ void draw_scenes(double layer, bool legacy) {
 
         // Cached image.
         int cache = -1;
-        const bool have_cache = surface_cell(row, scene_surf, cache);
+        const bool have_cache = stage_surface_cell(row, scene_surf, cache);
         if (!have_cache || row.num(scene_redraw) > 0 || row.num(ent_width) != row.num(ent_drawn_width) ||
             row.num(ent_height) != row.num(ent_drawn_height)) {
             if (!have_cache) {
@@ -239,7 +193,7 @@ void draw_scenes(double layer, bool legacy) {
         const double image_alpha = a * anim_alpha * fade_weight;
         const double fade_alpha = anim_alpha * std::min(1 - fade_weight, a);
         int fade = -1;
-        const bool have_fade = surface_cell(row, ent_fade_surf, fade);
+        const bool have_fade = stage_surface_cell(row, ent_fade_surf, fade);
         const bool repeat = row.num(scene_repeat) != 0;
 
         if (legacy) {
@@ -295,12 +249,12 @@ void draw_scenes(double layer, bool legacy) {
             // of the sprite's size, the mesh placed like the image.
             const int ww = cache > 0 ? plat::surface_get_width(cache) : 0;
             const int wh = cache > 0 ? plat::surface_get_height(cache) : 0;
-            mesh_draw(*e, row, ent_def_surf, shader, ww, wh,
+            stage_mesh_draw(*e, row, ent_def_surf, shader, ww, wh,
                       [&] { draw_general(cache, left, top, width, height, left, top, 1, 1, 0, c, 1); },
                       p.x, p.y, p.xscale, p.yscale, p.rot, image_alpha);
             if (have_fade) {
                 const int fw = plat::surface_get_width(fade), fh = plat::surface_get_height(fade);
-                mesh_draw(*e, row, ent_def_fade_surf, shader, fw, fh,
+                stage_mesh_draw(*e, row, ent_def_fade_surf, shader, fw, fh,
                           [&] { draw_general(fade, 0, 0, fw, fh, 0, 0, 1, 1, 0, c, 1); }, p.x,
                           p.y, p.xscale, p.yscale, p.rot, fade_alpha);
             }
@@ -311,12 +265,12 @@ void draw_scenes(double layer, bool legacy) {
             const int ww = static_cast<int>(global.display_width);
             const int wh = static_cast<int>(global.display_height);
             const double qx = q.x - e->room_xoffset, qy = q.y - e->room_yoffset;
-            mesh_draw(*e, row, ent_def_surf, shader, ww, wh,
+            stage_mesh_draw(*e, row, ent_def_surf, shader, ww, wh,
                       [&] { draw_general(cache, q.left, q.top, q.width, q.height, qx, qy,
                                          p.xscale, p.yscale, p.rot, c, 1); },
                       e->room_xoffset, e->room_yoffset, 1, 1, 0, image_alpha);
             if (have_fade)
-                mesh_draw(*e, row, ent_def_fade_surf, shader, ww, wh,
+                stage_mesh_draw(*e, row, ent_def_fade_surf, shader, ww, wh,
                           [&] { draw_general(fade, q.left, q.top, q.width, q.height, qx, qy,
                                              p.xscale, p.yscale, p.rot, c, 1); },
                           e->room_xoffset, e->room_yoffset, 1, 1, 0, fade_alpha);
@@ -327,6 +281,51 @@ void draw_scenes(double layer, bool legacy) {
 }
 
 }  // namespace
+
+bool stage_surface_cell(const TableRow& row, int col, int& out) {
+    const plat::Value& v = row.get(col);
+    if (!v.is_number() || v.num() <= 0 || !plat::surface_exists(v.as_int())) return false;
+    out = v.as_int();
+    return true;
+}
+
+void stage_mesh_guides(const EngineObject& e, double ww, double wh) {
+    if (!(global.debug_visible == 1 && global.debug_helpers == 1)) return;
+    const int cols = std::max(1, e.def_width - 1), rows = std::max(1, e.def_height - 1);
+    const double u = ww / cols, v = wh / rows;
+    plat::draw_set_colour(65280);
+    for (int i = 0; i < cols; ++i)
+        for (int j = 0; j < rows; ++j) {
+            plat::draw_rectangle(u * i, v * j, u * i + u - 1, v * j + v - 1, true);
+            plat::draw_line(u * i, v * j + v - 1, u * i + u - 1, v * j);
+        }
+    plat::draw_set_colour(colour_white);
+}
+
+void stage_mesh_draw(EngineObject& e, const TableRow& row, int col, int shader, int ww, int wh,
+                     const std::function<void()>& draw_image, double x, double y, double xs,
+                     double ys, double rot, double alpha) {
+    if (ww < 1 || wh < 1) return;
+    int work = -1;
+    if (!stage_surface_cell(row, col, work)) {
+        work = plat::surface_create(ww, wh);
+        row.set(col, work);
+        if (work < 0) return;
+    } else if (plat::surface_get_width(work) != ww || plat::surface_get_height(work) != wh) {
+        // A kept working surface of another size (the display was resized under a tiled
+        // scene, a replace changed the image) would be stretched over the new mesh.
+        plat::surface_resize(work, ww, wh);
+    }
+    plat::surface_set_target(work);
+    plat::draw_clear_alpha(0, 0);
+    draw_image();
+    if (shader_exists(shader)) plat::shader_reset();
+    stage_mesh_guides(e, ww, wh);
+    plat::surface_reset_target();
+    sys_deform_draw(row.table, row.row, plat::surface_get_texture(work), ww, wh, x, y, xs, ys,
+                    rot, alpha);
+    if (shader_exists(shader)) plat::shader_set(shader);
+}
 
 void sys_layer_draw_scene(double layer) { draw_scenes(layer, false); }
 void sys_layer_draw_scene_legacy(double layer) { draw_scenes(layer, true); }

@@ -3,6 +3,8 @@
 // drawn geometry a renderer writes for the queries, shared by the renderers of every stage kind;
 // and the scene renderers (sys_layer_draw_scene / _legacy, declared in
 // engine/stage/renderers.h).
+#include <functional>
+
 #include "engine/core/table_row.h"
 
 class EngineObject;
@@ -44,3 +46,17 @@ struct StagePoint {
     double x = 0, y = 0;
 };
 StagePoint stage_rot(double x, double y, double angle);
+
+// True when the row's cell `col` holds a surface that exists; its number in `out`.
+bool stage_surface_cell(const TableRow& row, int col, int& out);
+
+// Green guides of the mesh cells in debug mode, drawn into the working surface so that they
+// bend with it.
+void stage_mesh_guides(const EngineObject& e, double ww, double wh);
+
+// Draws `draw_image` into the row's working surface in column `col` (made, or resized, to
+// ww x wh), then that surface as the row's deformed mesh. A shader in force applies to the
+// image, not to the mesh draw.
+void stage_mesh_draw(EngineObject& e, const TableRow& row, int col, int shader, int ww, int wh,
+                     const std::function<void()>& draw_image, double x, double y, double xs,
+                     double ys, double rot, double alpha);
