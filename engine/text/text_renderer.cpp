@@ -27,26 +27,6 @@
 #include "platform/input.h"
 #include "platform/shader.h"
 
-bool text_layer_surface(const TableRow& row, int col, int& out) {
-    const plat::Value& v = row.get(col);
-    if (!v.is_number() || v.num() <= 0 || !plat::surface_exists(v.as_int())) return false;
-    out = v.as_int();
-    return true;
-}
-
-void text_layer_mesh_guides(const EngineObject& e, double ww, double wh) {
-    if (!(global.debug_visible == 1 && global.debug_helpers == 1)) return;
-    const int cols = std::max(1, e.def_width - 1), rows = std::max(1, e.def_height - 1);
-    const double u = ww / cols, v = wh / rows;
-    plat::draw_set_colour(65280);
-    for (int i = 0; i < cols; ++i)
-        for (int j = 0; j < rows; ++j) {
-            plat::draw_rectangle(u * i, v * j, u * i + u - 1, v * j + v - 1, true);
-            plat::draw_line(u * i, v * j + v - 1, u * i + u - 1, v * j);
-        }
-    plat::draw_set_colour(colour_white);
-}
-
 namespace {
 
 using plat::Value;
@@ -115,16 +95,16 @@ void text_layer_draw_rows(plat::Handle t, const TextRowKind& kind, double highli
 
         if (kind.prepare) kind.prepare(*e, row);
         int surf = -1;
-        if (!text_layer_surface(row, text_surf, surf)) {
+        if (!stage_surface_cell(row, text_surf, surf)) {
             if (!kind.rebuild || !kind.rebuild(*e, row) ||
-                !text_layer_surface(row, text_surf, surf))
+                !stage_surface_cell(row, text_surf, surf))
                 continue;
         }
 
         sys_text_perform(t, r);
         // An event tag may have removed the row or laid it out anew.
         if (!plat::grid_exists(t) || r >= plat::grid_height(t)) return;
-        if (!text_layer_surface(row, text_surf, surf)) continue;
+        if (!stage_surface_cell(row, text_surf, surf)) continue;
 
         const double left = row.num(ent_left) + row.num(ent_trans_left);
         const double top = row.num(ent_top) + row.num(ent_trans_top);
@@ -167,7 +147,7 @@ void text_layer_draw_rows(plat::Handle t, const TextRowKind& kind, double highli
         const double text_a = a * aalpha * fade_weight * global.text_alpha;
         const double fade_a = aalpha * std::min(1 - fade_weight, a) * global.text_alpha;
         int fade = -1;
-        const bool have_fade = text_layer_surface(row, ent_fade_surf, fade);
+        const bool have_fade = stage_surface_cell(row, ent_fade_surf, fade);
         const bool deformed = !legacy && row.num(ent_def_script) != motion_idle;
 
         if (!deformed) {

@@ -13,13 +13,6 @@
 
 class EngineObject;
 
-// True when the cell names an existing surface, which is then in `out`.
-bool text_layer_surface(const TableRow& row, int col, int& out);
-
-// Green guides of the mesh cells, drawn into a working surface of ww x wh while the debug
-// helpers are shown, so that they bend with the mesh.
-void text_layer_mesh_guides(const EngineObject& e, double ww, double wh);
-
 // The mesh draw of a text-layer row: the working surface in `col` is made at ww x wh when
 // missing and resized when a kept one differs (a replace to an image of another size, the
 // mode sprites of a prompt); when `draw` is set it is cleared, receives `draw_image` with the
@@ -31,7 +24,7 @@ void text_layer_mesh_draw(const EngineObject& e, const TableRow& row, int col, i
                           double alpha, bool reactivate) {
     if (ww < 1 || wh < 1) return;
     int work = -1;
-    if (!text_layer_surface(row, col, work)) {
+    if (!stage_surface_cell(row, col, work)) {
         work = plat::surface_create(ww, wh);
         row.set(col, work);
         if (work < 0) return;
@@ -44,7 +37,7 @@ void text_layer_mesh_draw(const EngineObject& e, const TableRow& row, int col, i
     plat::draw_clear_alpha(0, 0);
     draw_image();
     if (shader_exists(shader)) plat::shader_reset();
-    text_layer_mesh_guides(e, ww, wh);
+    stage_mesh_guides(e, ww, wh);
     plat::surface_reset_target();
     sys_deform_draw(row.table, row.row, plat::surface_get_texture(work), ww, wh, p.x, p.y,
                     p.xscale, p.yscale, p.rot, alpha);
