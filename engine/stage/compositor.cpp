@@ -200,17 +200,7 @@ void draw_chars(double highlight, bool legacy) {
         const double top = row.num(ent_top) + row.num(ent_trans_top);
         const double width = row.num(ent_width) + row.num(ent_trans_width);
         const double height = row.num(ent_height) + row.num(ent_trans_height);
-        StageSource s;
-        s.x = row.num(ent_x) + row.num(ent_trans_x);
-        s.y = row.num(ent_y) + row.num(ent_trans_y);
-        s.z = row.num(ent_z);
-        s.xorig = row.num(ent_xorig);
-        s.yorig = row.num(ent_yorig);
-        s.xscale = row.num(ent_xscale) * row.num(ent_trans_xscale);
-        s.yscale = row.num(ent_yscale) * row.num(ent_trans_yscale);
-        s.offset_xscale = row.num(ent_offset_xscale);
-        s.offset_yscale = row.num(ent_offset_yscale);
-        s.rot = row.num(ent_rot) + row.num(ent_trans_rot);
+        StageSource s = stage_source_of(row);
         const Colours c = colours_of(row);
         const double a = row.num(ent_alpha) * row.num(ent_trans_alpha);
         const double i = std::min(row.num(char_face_frame), row.num(char_face_last));

@@ -132,17 +132,7 @@ void draw_scenes(double layer, bool legacy) {
         const double top = row.num(ent_top) + row.num(ent_trans_top);
         const double width = row.num(ent_width) + row.num(ent_trans_width);
         const double height = row.num(ent_height) + row.num(ent_trans_height);
-        StageSource s;
-        s.x = row.num(ent_x) + row.num(ent_trans_x);
-        s.y = row.num(ent_y) + row.num(ent_trans_y);
-        s.z = row.num(ent_z);
-        s.xorig = row.num(ent_xorig);
-        s.yorig = row.num(ent_yorig);
-        s.xscale = row.num(ent_xscale) * row.num(ent_trans_xscale);
-        s.yscale = row.num(ent_yscale) * row.num(ent_trans_yscale);
-        s.offset_xscale = row.num(ent_offset_xscale);
-        s.offset_yscale = row.num(ent_offset_yscale);
-        s.rot = row.num(ent_rot) + row.num(ent_trans_rot);
+        StageSource s = stage_source_of(row);
         Colours c;
         for (int k = 0; k < 4; ++k) c.c[k] = colour_bits(row.get(ent_col1 + k));
         const double a = row.num(ent_alpha) * row.num(ent_trans_alpha);
@@ -281,6 +271,21 @@ void draw_scenes(double layer, bool legacy) {
 }
 
 }  // namespace
+
+StageSource stage_source_of(const TableRow& row) {
+    StageSource s;
+    s.x = row.num(ent_x) + row.num(ent_trans_x);
+    s.y = row.num(ent_y) + row.num(ent_trans_y);
+    s.z = row.num(ent_z);
+    s.xorig = row.num(ent_xorig);
+    s.yorig = row.num(ent_yorig);
+    s.xscale = row.num(ent_xscale) * row.num(ent_trans_xscale);
+    s.yscale = row.num(ent_yscale) * row.num(ent_trans_yscale);
+    s.offset_xscale = row.num(ent_offset_xscale);
+    s.offset_yscale = row.num(ent_offset_yscale);
+    s.rot = row.num(ent_rot) + row.num(ent_trans_rot);
+    return s;
+}
 
 bool stage_surface_cell(const TableRow& row, int col, int& out) {
     const plat::Value& v = row.get(col);

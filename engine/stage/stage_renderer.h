@@ -29,6 +29,9 @@ struct StagePlacement {
     double rot = 0;
 };
 
+// The row's base values plus its transition values, with no animation applied yet.
+StageSource stage_source_of(const TableRow& row);
+
 // Places a row through the camera values of the frame with the layer's zoom and parallax
 // strength. With the camera at rest the anchor is the view offset + (x, y) - origin x scale +
 // the animated offset.

@@ -27,6 +27,19 @@
 #include "platform/input.h"
 #include "platform/shader.h"
 
+StagePlacement text_layer_place(const EngineObject& e, const TableRow& row, double bx, double by,
+                                double ax, double ay, double axs, double ays, double arot) {
+    StagePlacement p;
+    p.xscale = row.num(ent_xscale) * row.num(ent_trans_xscale) * row.num(ent_offset_xscale) * axs;
+    p.yscale = row.num(ent_yscale) * row.num(ent_trans_yscale) * row.num(ent_offset_yscale) * ays;
+    p.rot = row.num(ent_rot) + row.num(ent_trans_rot) + arot;
+    const StagePoint o =
+        stage_rot(row.num(ent_xorig) * p.xscale, row.num(ent_yorig) * p.yscale, p.rot);
+    p.x = e.room_xoffset - o.x + bx + ax;
+    p.y = e.room_yoffset - o.y + by + ay;
+    return p;
+}
+
 namespace {
 
 using plat::Value;
@@ -130,16 +143,9 @@ void text_layer_draw_rows(plat::Handle t, const TextRowKind& kind, double highli
             shader = row.get(ent_shader).as_int();
         }
 
-        StagePlacement p;
-        p.xscale =
-            row.num(ent_xscale) * row.num(ent_trans_xscale) * row.num(ent_offset_xscale) * axs;
-        p.yscale =
-            row.num(ent_yscale) * row.num(ent_trans_yscale) * row.num(ent_offset_yscale) * ays;
-        p.rot = row.num(ent_rot) + row.num(ent_trans_rot) + arot;
-        const StagePoint o =
-            stage_rot(row.num(ent_xorig) * p.xscale, row.num(ent_yorig) * p.yscale, p.rot);
-        p.x = e->room_xoffset - o.x + row.num(ent_x) + row.num(ent_trans_x) + ax;
-        p.y = e->room_yoffset - o.y + row.num(ent_y) + row.num(ent_trans_y) + ay;
+        const StagePlacement p =
+            text_layer_place(*e, row, row.num(ent_x) + row.num(ent_trans_x),
+                             row.num(ent_y) + row.num(ent_trans_y), ax, ay, axs, ays, arot);
         stage_write_drawn(row, p, left, top, width, height);
         const double dx = row.num(ent_drawn_x), dy = row.num(ent_drawn_y);
 

@@ -13,6 +13,11 @@
 
 class EngineObject;
 
+// Placement on the text layer: the view offset, no camera. (bx, by) is the row's base position
+// with its transition offset; the animation adds (ax, ay), its factors and its rotation.
+StagePlacement text_layer_place(const EngineObject& e, const TableRow& row, double bx, double by,
+                                double ax, double ay, double axs, double ays, double arot);
+
 // The mesh draw of a text-layer row: the working surface in `col` is made at ww x wh when
 // missing and resized when a kept one differs (a replace to an image of another size, the
 // mode sprites of a prompt); when `draw` is set it is cleared, receives `draw_image` with the

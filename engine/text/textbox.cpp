@@ -174,17 +174,9 @@ void draw_textboxes(bool legacy) {
             shader = row.get(ent_shader).as_int();
         }
 
-        // Placement on the text layer: the view offset, no camera.
-        StagePlacement p;
-        p.xscale =
-            row.num(ent_xscale) * row.num(ent_trans_xscale) * row.num(ent_offset_xscale) * axs;
-        p.yscale =
-            row.num(ent_yscale) * row.num(ent_trans_yscale) * row.num(ent_offset_yscale) * ays;
-        p.rot = row.num(ent_rot) + row.num(ent_trans_rot) + arot;
-        const StagePoint o =
-            stage_rot(row.num(ent_xorig) * p.xscale, row.num(ent_yorig) * p.yscale, p.rot);
-        p.x = e->room_xoffset - o.x + row.num(ent_x) + row.num(ent_trans_x) + ax;
-        p.y = e->room_yoffset - o.y + row.num(ent_y) + row.num(ent_trans_y) + ay;
+        const StagePlacement p =
+            text_layer_place(*e, row, row.num(ent_x) + row.num(ent_trans_x),
+                             row.num(ent_y) + row.num(ent_trans_y), ax, ay, axs, ays, arot);
         stage_write_drawn(row, p, left, top, width, height);
         const double dx = row.num(ent_drawn_x), dy = row.num(ent_drawn_y);
 
