@@ -50,6 +50,7 @@ namespace {
 struct ObjectDef {
     std::string name;
     ObjectFactory make;
+    ObjectTypeThrower type = nullptr;
 };
 
 enum class Pending { none, room, restart_room, restart_game, end };
@@ -374,12 +375,17 @@ bool Instance::pointer_over() const {
 }
 
 // ---- Objects ----
-int object_register(std::string name, ObjectFactory make) {
+int object_register(std::string name, ObjectFactory make, ObjectTypeThrower type) {
     // Every registration is a new object: a name given twice never swaps the factory behind
     // a number someone already holds (object_find answers the latest of that name).
     auto& objs = st().objects;
-    objs.push_back({std::move(name), std::move(make)});
+    objs.push_back({std::move(name), std::move(make), type});
     return static_cast<int>(objs.size() - 1);
+}
+
+ObjectTypeThrower object_type_thrower(int object) {
+    if (!object_exists(object)) return nullptr;
+    return st().objects[static_cast<size_t>(object)].type;
 }
 
 int object_find(std::string_view name) {

@@ -102,9 +102,13 @@ private:
 
 // ---- Objects ----
 using ObjectFactory = std::function<std::unique_ptr<Instance>()>;
+// Throws a null pointer of the object's C++ type, so that a catch clause can tell whether the
+// type is (or derives from) another one without any instance being made (see object_is).
+using ObjectTypeThrower = void (*)();
 // Answers the new object's number. Names should be unique; a name given again makes another
-// object, and object_find then answers the latest of that name.
-int object_register(std::string name, ObjectFactory make);
+// object, and object_find then answers the latest of that name. An object registered without
+// a thrower has no known type: object_is answers false for it.
+int object_register(std::string name, ObjectFactory make, ObjectTypeThrower type = nullptr);
 template <class T>
 struct ObjectOf {
     static inline int index = -1;
@@ -113,8 +117,26 @@ struct ObjectOf {
 template <class T>
 int object_register(std::string name) {
     if (ObjectOf<T>::index < 0)
-        ObjectOf<T>::index = object_register(std::move(name), [] { return std::make_unique<T>(); });
+        ObjectOf<T>::index = object_register(
+            std::move(name), [] { return std::make_unique<T>(); },
+            [] { throw static_cast<T*>(nullptr); });
     return ObjectOf<T>::index;
+}
+// The registered type thrower of an object; nullptr for an unknown or untyped object.
+ObjectTypeThrower object_type_thrower(int object);
+// Whether the instances of an object are a Base (the type or one derived from it publicly),
+// told from the registered type alone: no instance is made and no event runs.
+template <class Base>
+bool object_is(int object) {
+    const ObjectTypeThrower type = object_type_thrower(object);
+    if (!type) return false;
+    try {
+        type();
+    } catch (Base*) {
+        return true;
+    } catch (...) {
+    }
+    return false;
 }
 template <class T>
 int object_index() {

@@ -167,7 +167,19 @@ plat::Value cmd_exit(plat::ScriptArgs) {
     return {};
 }
 
+namespace {
+
+// Leaving the game removes instances without their clean-up: the engine objects are cleared
+// first, so that their sounds stop and their tables and surfaces are freed.
+void clear_engine_objects() {
+    for (EngineObject* e : plat::instances_of_type<EngineObject>())
+        plat::with_instance(e, [] { tavelo_object_clear(1); });
+}
+
+}  // namespace
+
 plat::Value cmd_game_end(plat::ScriptArgs) {
+    clear_engine_objects();
     plat::game_end();
     return "Game closed";
 }
@@ -175,10 +187,7 @@ plat::Value cmd_game_end(plat::ScriptArgs) {
 plat::Value cmd_game_restart(plat::ScriptArgs) {
     tavelo_log_clear(0);
     sys_queue_destroy("log");
-    // The restart removes instances without their clean-up: the engine objects are cleared
-    // first, so that their sounds stop and their tables and surfaces are freed.
-    for (EngineObject* e : plat::instances_of_type<EngineObject>())
-        plat::with_instance(e, [] { tavelo_object_clear(1); });
+    clear_engine_objects();
     plat::game_restart();
     return "Game restarted";
 }
@@ -222,15 +231,14 @@ plat::Value cmd_show_debug_stats(plat::ScriptArgs args) {
     return debug_switch(args, global.debug_stats, "stats");
 }
 
-// The packed form is called "encrypted" in its reply, but no cipher is applied: the values are
-// only bundled into one INI value.
 plat::Value cmd_tavelo_file_save(plat::ScriptArgs args) {
     if (args.empty() || args.size() > 2) return count_error;
     const std::string& name = arg(args, 0);
     const int packed = args.size() == 2 && arg(args, 1) == "false" ? 0 : 1;
     if (!plat::is_plain_file_name(name) || tavelo_file_save(name, packed) != 1)
         return "Error: File could not be written.";
-    return packed ? "Wrote encrypted file to storage" : "Wrote unencrypted file to storage";
+    // The packed form applies no cipher: it bundles the values into one INI value.
+    return packed ? "Wrote packed file to storage" : "Wrote unencrypted file to storage";
 }
 
 plat::Value cmd_tavelo_file_load(plat::ScriptArgs args) {

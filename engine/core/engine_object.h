@@ -29,7 +29,7 @@
     X(plat::Value, event_skip_label) X(int, event_skip_perform) X(int, event_skip_read)        \
     X(int, event_skip_src) X(int, event_noskip)                                                \
     X(int, action_id) X(int, action_count) X(int, action_complete) X(int, action_current)      \
-    X(int, action_previous) X(double, action_pause) X(int, action_skip)                        \
+    X(int, action_previous) X(double, action_pause) X(double, action_skip)                     \
     X(int, action_skip_active) X(double, action_delta) X(double, action_image_index)           \
     X(int, button_count) X(plat::Value, button_hover) X(plat::Value, button_select)            \
     X(plat::Value, button_result)                                                              \
@@ -97,7 +97,7 @@ public:
     int action_current = 0;
     int action_previous = -1;
     double action_pause = 0;
-    int action_skip = 0;
+    double action_skip = 0;  // 0..1; any value above 0 is on
     int action_skip_active = 0;
     double action_delta = 0;
     double action_image_index = 0;

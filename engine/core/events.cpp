@@ -91,7 +91,7 @@ bool tavelo_event_v(std::span<const plat::Value> args) {
     if (e->event_pause != 0) {
         if (e->action_skip == 0 && global.tavelo_pause == 0) {
             if (e->event_pause > 0) e->event_pause = std::max(0.0, e->event_pause - e->action_delta);
-        } else if (e->action_skip == 1) {
+        } else if (e->action_skip > 0) {
             e->event_pause = 0;
             e->action_skip = 0;
         }
@@ -119,13 +119,13 @@ void sys_action_term() {
     if (e->action_done.insert(e->action_id).second) e->action_complete += 1;
 }
 
-int sys_action_skip() {
+double sys_action_skip() {
     EngineObject* e = sys_engine();
     return e ? e->action_skip : 0;
 }
 
 void sys_action_skip(double flag) {
-    if (EngineObject* e = sys_engine()) e->action_skip = flag > 0.5 ? 1 : 0;
+    if (EngineObject* e = sys_engine()) e->action_skip = std::clamp(flag, 0.0, 1.0);
 }
 
 int sys_event_skip() {
@@ -159,7 +159,7 @@ void tavelo_event_pause(double seconds) {
     if (e->action_pause > 0) {
         if (e->action_skip == 0 && global.tavelo_pause == 0)
             e->action_pause = std::max(0.0, e->action_pause - e->action_delta);
-        else if (e->action_skip == 1)
+        else if (e->action_skip > 0)
             e->action_pause = 0;
         e->action_current = e->action_id;
         e->event_exit = 1;

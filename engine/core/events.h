@@ -41,7 +41,7 @@ int sys_action_init();
 // event is ignored.
 void sys_action_term();
 // The action-skip flag; with an argument sets it (clamped to 0..1).
-int sys_action_skip();
+double sys_action_skip();
 void sys_action_skip(double flag);
 // 1 while an event skip runs; with an argument sets the skip target (negative: ends the skip
 // and returns to replay mode).

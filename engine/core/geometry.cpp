@@ -14,36 +14,54 @@
 
 namespace {
 
-struct RotCache {
-    double* sine;
-    double* cosine;
+struct Trig {
+    double sine = 0, cosine = 1;
 };
 
-// Code that runs outside any engine or backlog object keeps one cache of its own.
-double fallback_sine = 0, fallback_cosine = 1;
+// Code that runs outside any instance keeps one cache of its own.
+Trig outside_cache;
 
-RotCache rot_cache() {
+// The cache of the calling instance: the engine and backlog objects have their own members;
+// any other instance keeps it in its variables trig_sine and trig_cosine.
+Trig rot_cache() {
     plat::Instance* self = plat::self();
-    if (auto* e = dynamic_cast<EngineObject*>(self)) return {&e->trig_sine, &e->trig_cosine};
-    if (auto* l = dynamic_cast<LogObject*>(self)) return {&l->trig_sine, &l->trig_cosine};
-    return {&fallback_sine, &fallback_cosine};
+    if (auto* e = dynamic_cast<EngineObject*>(self)) return {e->trig_sine, e->trig_cosine};
+    if (auto* l = dynamic_cast<LogObject*>(self)) return {l->trig_sine, l->trig_cosine};
+    if (!self) return outside_cache;
+    const plat::Value sine = self->get_variable("trig_sine");
+    const plat::Value cosine = self->get_variable("trig_cosine");
+    if (!sine.is_number() || !cosine.is_number()) return {};
+    return {sine.num(), cosine.num()};
 }
 
-double s() { return *rot_cache().sine; }
-double c() { return *rot_cache().cosine; }
+void set_rot_cache(Trig t) {
+    plat::Instance* self = plat::self();
+    if (auto* e = dynamic_cast<EngineObject*>(self)) {
+        e->trig_sine = t.sine;
+        e->trig_cosine = t.cosine;
+    } else if (auto* l = dynamic_cast<LogObject*>(self)) {
+        l->trig_sine = t.sine;
+        l->trig_cosine = t.cosine;
+    } else if (self) {
+        self->set_variable("trig_sine", t.sine);
+        self->set_variable("trig_cosine", t.cosine);
+    } else {
+        outside_cache = t;
+    }
+}
+
+double s() { return rot_cache().sine; }
+double c() { return rot_cache().cosine; }
 
 }  // namespace
 
 void point_rot_prefetch(double angle) {
-    RotCache rc = rot_cache();
     if (angle == 0) {
-        *rc.sine = 0;
-        *rc.cosine = 1;
+        set_rot_cache({0, 1});
         return;
     }
     const double rad = angle * std::numbers::pi / 180.0;
-    *rc.sine = std::sin(rad);
-    *rc.cosine = std::cos(rad);
+    set_rot_cache({std::sin(rad), std::cos(rad)});
 }
 
 double point_rot_x(double x, double y) { return x * c() + y * s(); }

@@ -17,10 +17,14 @@ namespace {
 
 constexpr std::string_view section = "engine";
 
+// A cleared engine object (event -1) has no position in its story to save.
+bool has_story(const EngineObject* e) { return e && e->event_current >= 0; }
+
 EngineObject* engine_to_save() {
-    if (EngineObject* e = sys_engine()) return e;
-    const auto all = plat::instances_of_type<EngineObject>();
-    return all.empty() ? nullptr : all.front();
+    if (EngineObject* e = sys_engine(); has_story(e)) return e;
+    for (EngineObject* e : plat::instances_of_type<EngineObject>())
+        if (has_story(e)) return e;
+    return nullptr;
 }
 
 // A map entry or INI value that stands for "no map saved".
@@ -49,9 +53,14 @@ struct Saved {
     plat::Value read, style;  // undefined when absent
 };
 
+// A save names its object and its event; a map or section without them is no save of ours.
 bool read_packed(const plat::IniFile& ini, Saved& s) {
     const plat::Handle m = parse_map(ini.read_text(section, "data", ""));
     if (m < 0) return false;
+    if (!plat::map_has(m, "object") || !plat::map_has(m, "event")) {
+        plat::map_destroy(m);
+        return false;
+    }
     auto get = [m](std::string_view k, plat::Value def) {
         return plat::map_has(m, k) ? plat::map_get(m, k) : def;
     };
@@ -69,7 +78,8 @@ bool read_packed(const plat::IniFile& ini, Saved& s) {
     return true;
 }
 
-void read_plain(const plat::IniFile& ini, const plat::Instance* caller, Saved& s) {
+bool read_plain(const plat::IniFile& ini, const plat::Instance* caller, Saved& s) {
+    if (!ini.key_exists(section, "object") || !ini.key_exists(section, "event")) return false;
     const std::string own = caller ? caller->object_name() : "";
     s.object = ini.read_text(section, "object", own);
     s.x = ini.read_number(section, "x", caller ? caller->x : 0);
@@ -81,6 +91,8 @@ void read_plain(const plat::IniFile& ini, const plat::Instance* caller, Saved& s
     s.lang_audio = ini.read_text(section, "lang_audio", "-1");
     s.read = ini.read_text(section, "read", "0");
     s.style = ini.read_text(section, "style", "0");
+    // The event is a number in every save this engine writes.
+    return sys_number_or_word(ini.read_text(section, "event", "")).is_number();
 }
 
 int object_of(const plat::Value& v) {
@@ -100,17 +112,7 @@ plat::Value sys_number_or_word(std::string_view text) {
     return plat::Value(n);
 }
 
-bool sys_object_is_engine(int object) {
-    if (!plat::object_exists(object)) return false;
-    const auto live = plat::instances_of(object);
-    if (!live.empty()) return dynamic_cast<EngineObject*>(live.front()) != nullptr;
-    plat::Instance* probe = plat::instance_create(0, 0, object);
-    if (!probe) return false;
-    auto* e = dynamic_cast<EngineObject*>(probe);
-    if (e) plat::with_instance(e, [] { tavelo_object_clear(0); });
-    plat::instance_destroy(probe, false);
-    return e != nullptr;
-}
+bool sys_object_is_engine(int object) { return plat::object_is<EngineObject>(object); }
 
 int tavelo_file_save(std::string_view name, double packed) {
     EngineObject* e = engine_to_save();
@@ -163,17 +165,15 @@ int tavelo_file_load(std::string_view name) {
     if (!ini.open(name)) return 0;
     plat::Instance* caller = plat::self();
     Saved s;
-    if (ini.key_exists(section, "data")) {
-        if (!read_packed(ini, s)) return 0;
-    } else {
-        read_plain(ini, caller, s);
-    }
+    const bool readable =
+        ini.key_exists(section, "data") ? read_packed(ini, s) : read_plain(ini, caller, s);
     ini.close();
+    if (!readable) return 0;
 
     // Everything is checked before anything changes: the object must be an engine object and
     // the saved maps must read back.
     const int object = object_of(s.object);
-    if (!plat::object_exists(object)) return 0;
+    if (!sys_object_is_engine(object)) return 0;
     plat::Handle read = -1, style = -1;
     auto release = [&] {
         if (read >= 0) plat::map_destroy(read);
@@ -193,9 +193,7 @@ int tavelo_file_load(std::string_view name) {
     const auto live = plat::instances_of(object);
     if (!target && !live.empty()) target = dynamic_cast<EngineObject*>(live.front());
     if (!target && live.empty()) {
-        plat::Instance* made = plat::instance_create(s.x.num(), s.y.num(), object);
-        target = dynamic_cast<EngineObject*>(made);
-        if (made && !target) plat::instance_destroy(made, false);
+        target = dynamic_cast<EngineObject*>(plat::instance_create(s.x.num(), s.y.num(), object));
         created = target != nullptr;
     }
     if (!target) {

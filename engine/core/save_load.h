@@ -15,14 +15,17 @@
 
 #include "platform/value.h"
 
-// Saves the calling engine object (or, when the caller is none, the first engine object).
-// Packed unless `packed` is 0. 1 when the file was written; 0 when no engine object exists or
-// the file could not be written.
+// Saves the calling engine object (or, when the caller is none, the first engine object);
+// a cleared engine object has no story position and is passed over. Packed unless `packed` is
+// 0. 1 when the file was written; 0 when no engine object with a story exists or the file
+// could not be written.
 int tavelo_file_save(std::string_view name, double packed = 1);
 // Restores a saved state and requests the jump to the saved event in the saved object (made
 // when none of it exists, and then the calling engine object is cleared and destroyed).
-// 1 when restored; 0 when the file does not exist, does not hold a readable save, or names an
-// object that is not an engine object (nothing is changed then).
+// 1 when restored; 0 when the file does not exist, is no save of this engine (section
+// "engine" with at least its "object" and "event" keys, or a "data" map holding them), holds
+// a save that does not read back, or names an object that is not an engine object (nothing is
+// changed then).
 int tavelo_file_load(std::string_view name);
 // 1 when the file existed and was deleted, else 0.
 int tavelo_file_delete(std::string_view name);
@@ -32,6 +35,6 @@ int tavelo_file_delete(std::string_view name);
 // numbers.
 plat::Value sys_number_or_word(std::string_view text);
 
-// Whether instances of the object are engine objects. Told from a live instance when there is
-// one; otherwise a probe instance is made and removed again (its creation event runs).
+// Whether instances of the object are engine objects, told from the object's type: nothing is
+// created and no event runs.
 bool sys_object_is_engine(int object);

@@ -209,8 +209,8 @@ TEST_F(Commands, UnreadJumpsAskForAReadSkip) {
 }
 
 TEST_F(Commands, FilesStayInTheSaveDirectory) {
-    EXPECT_EQ(run("tavelo_file_save(c1.ini)"), "Wrote encrypted file to storage");
-    EXPECT_EQ(run("tavelo_file_save(c1.ini, no)"), "Wrote encrypted file to storage");
+    EXPECT_EQ(run("tavelo_file_save(c1.ini)"), "Wrote packed file to storage");
+    EXPECT_EQ(run("tavelo_file_save(c1.ini, no)"), "Wrote packed file to storage");
     {
         plat::IniFile ini;
         ini.open("c1.ini");
@@ -329,10 +329,20 @@ TEST_F(Commands, RoomChangesRestartAndEnd) {
     EXPECT_EQ(plat::room_current(), 0);
     EXPECT_NE(h->first<Story>(), nullptr);
 
+    // Ending the game clears the engine objects first, as the restart does: the music stops
+    // at once rather than at shutdown.
     s = h->first<Story>();
     EXPECT_EQ(run("game_end"), "Error: Unrecognized command");  // the console started afresh
     sys_cmd_register_builtins();
+    plat::with_instance(s, [&] {
+        const int r = sys_grid_append(s->ds_audio);
+        music = plat::audio_play(snd, 0, true);
+        plat::grid_set(s->ds_audio, audio_handle, r, music);
+        plat::grid_set(s->ds_audio, audio_kind, r, audio_kind_music);
+    });
     EXPECT_EQ(run("game_end"), "Game closed");
+    EXPECT_EQ(s->event_current, -1);
+    EXPECT_FALSE(plat::audio_is_playing(music));
     EXPECT_FALSE(h->run(1));
 }
 

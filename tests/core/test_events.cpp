@@ -132,6 +132,28 @@ TEST_F(StoryTest, ContinueDuringEventPauseActionDropsItAndSkipsTheRest) {
     EXPECT_EQ(step_of("done w"), 3);
 }
 
+TEST_F(StoryTest, ActionSkipFlagIsClampedAndAnyPositiveValueIsOn) {
+    Story::script = [] {
+        if (tavelo_event()) {
+            tavelo_event_pause(10);
+            wait(10, "w");
+        }
+    };
+    Story::input = [] {
+        if (story::step + 1 == 2) sys_action_skip(0.5);
+    };
+    Story* s = start();
+    for (auto [flag, stored] : {std::pair{0.25, 0.25}, {7.0, 1.0}, {-3.0, 0.0}, {1.0, 1.0}}) {
+        plat::with_instance(s, [flag] { sys_action_skip(flag); });
+        EXPECT_EQ(s->action_skip, stored) << flag;
+        plat::with_instance(s, [stored] { EXPECT_EQ(sys_action_skip(), stored); });
+    }
+    run_to(4);
+    // As the continue input does: the hold drops its seconds and the wait finishes at once.
+    EXPECT_EQ(step_of("start w"), 3);
+    EXPECT_EQ(step_of("done w"), 3);
+}
+
 TEST_F(StoryTest, EnginePauseStopsTimersCounterAndSoundsButNotMusic) {
     const int snd = story::make_sound("snd_a", 10);
     Story* s = start();

@@ -26,6 +26,19 @@ TEST_F(StoryTest, RotationUsesTheCacheOfTheCallingInstance) {
     });
 }
 
+// Instances that are neither engine nor backlog objects each keep a cache of their own too.
+TEST_F(StoryTest, EveryOtherInstanceHasItsOwnRotationCache) {
+    struct Plain : plat::Instance {};
+    plat::test::object<Plain>();
+    start();
+    auto* a = plat::instance_create<Plain>(0, 0);
+    auto* b = plat::instance_create<Plain>(0, 0);
+    plat::with_instance(a, [] { point_rot_prefetch(90); });
+    plat::with_instance(b, [] { point_rot_prefetch(0); });
+    plat::with_instance(a, [] { EXPECT_DOUBLE_EQ(point_rot_y(1, 0), -1); });
+    plat::with_instance(b, [] { EXPECT_EQ(point_rot_y(1, 0), 0); });
+}
+
 TEST_F(StoryTest, OriginCodesCentreAndFarEdge) {
     Story* s = start();
     const int r = sys_grid_append(s->ds_scene);

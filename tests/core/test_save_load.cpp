@@ -278,7 +278,22 @@ TEST_F(StoryTest, SavesThatCannotBeRestoredChangeNothing) {
     }
     write_plain("plain_object.ini", "obj_plain", 1);
     write_plain("no_object.ini", "obj_nowhere", 1);
-    for (const char* file : {"corrupt.ini", "badread.ini", "plain_object.ini", "no_object.ini"}) {
+    // Files that hold no save of this engine: nothing is restored and the story is not reset.
+    const std::pair<const char*, std::string> not_saves[] = {
+        {"empty.ini", ""},
+        {"binary.ini", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"progress.ini", "[game_saves]\nresume_game = 1\n"},
+        {"note.ini", "remember to buy milk\n"},
+        {"no_keys.ini", "[engine]\nhalign_text = 1\n"},
+        {"no_event.ini", "[engine]\nobject = obj_story\n"},
+        {"text_event.ini", "[engine]\nobject = obj_story\nevent = later\n"},
+    };
+    for (const auto& [file, data] : not_saves)
+        ASSERT_TRUE(plat::write_file_atomic(plat::resolve_path(file), data));
+    const char* files[] = {"corrupt.ini", "badread.ini",  "plain_object.ini", "no_object.ini",
+                           "empty.ini",   "binary.ini",   "progress.ini",     "note.ini",
+                           "no_keys.ini", "no_event.ini", "text_event.ini"};
+    for (const char* file : files) {
         SCOPED_TRACE(file);
         global.ds_read = plat::map_create();
         plat::map_set(global.ds_read, "kept", 1);
@@ -297,6 +312,57 @@ TEST_F(StoryTest, SavesThatCannotBeRestoredChangeNothing) {
 
     // A file that cannot be written is no save.
     EXPECT_EQ(save_as(s, "/nonexistent-folder/save.ini"), 0);
+}
+
+// Telling whether an object is an engine object creates no instance of it, so no creation
+// event runs (a scene made twice, a stray front-end object).
+struct CountedPlain : plat::Instance {
+    static inline int made = 0;
+    void on_create() override { ++made; }
+};
+struct CountedStory : Story {
+    static inline int made = 0;
+    void on_create() override {
+        ++made;
+        Story::on_create();
+    }
+};
+
+TEST_F(StoryTest, TellingAnEngineObjectCreatesNothing) {
+    const int plain = plat::test::object<CountedPlain>("obj_counted_plain");
+    const int story = plat::test::object<CountedStory>("obj_counted_story");
+    three_events();
+    Story* s = start();
+    run_to(1);
+    CountedPlain::made = CountedStory::made = 0;
+    EXPECT_TRUE(sys_object_is_engine(story));
+    EXPECT_TRUE(sys_object_is_engine(plat::object_index<OtherStory>()));
+    EXPECT_FALSE(sys_object_is_engine(plain));
+    EXPECT_FALSE(sys_object_is_engine(-1));
+    EXPECT_EQ(CountedPlain::made + CountedStory::made, 0);
+
+    // A save naming an object that is no engine object is refused without making one.
+    write_plain("counted.ini", "obj_counted_plain", 1);
+    EXPECT_EQ(load_as(s, "counted.ini"), 0);
+    EXPECT_EQ(CountedPlain::made, 0);
+    h->run(1);
+    EXPECT_EQ(plat::instance_count(plain) + plat::instance_count(story), 0);
+}
+
+// A cleared engine object has left its story: there is no event to save.
+TEST_F(StoryTest, AClearedEngineObjectIsNotSaved) {
+    three_events();
+    Story* s = start();
+    run_to(2);
+    plat::with_instance(s, [] { tavelo_object_clear(0); });
+    EXPECT_EQ(save_as(s, "cleared.ini"), 0);
+    EXPECT_FALSE(plat::file_exists("cleared.ini"));
+
+    // Another engine object that still runs its story is saved in its place.
+    auto* o = plat::instance_create<OtherStory>(0, 0);
+    ASSERT_EQ(save_as(s, "cleared.ini", 0), 1);
+    EXPECT_EQ(text_of("cleared.ini", "object"), "obj_other");
+    EXPECT_EQ(text_of("cleared.ini", "event"), std::to_string(o->event_current));
 }
 
 }  // namespace
