@@ -104,7 +104,8 @@ struct Targets {
     double alpha = 1;
 };
 
-void modify(const EntityPick& pick, Form form, const Targets& to, double duration, double ease) {
+void modify(const EntityPick& pick, Form form, const Targets& to, double duration, double ease,
+            const EntityMoveKind& kind = {}) {
     EngineObject* e = sys_engine();
     if (!e) return;
     const int a = sys_action_init();
@@ -121,6 +122,15 @@ void modify(const EntityPick& pick, Form form, const Targets& to, double duratio
             const TableRow row{at.table, r};
             if (moves)
                 for (int i = 0; i < 5; ++i) row.set(ent_start_x + i, row.get(ent_x + i + (i >= 2)));
+            if (moves && kind.from_drawn) {
+                // The move starts where the entity was drawn last, relative to the view.
+                row.set(ent_start_x, row.num(ent_drawn_x) - e->room_xoffset);
+                row.set(ent_start_y, row.num(ent_drawn_y) - e->room_yoffset);
+            }
+            if (moves && kind.follow && (to.x == follow_pos || to.y == follow_pos)) {
+                row.set(ent_x, follow_pos);
+                row.set(ent_y, follow_pos);
+            }
             if (tints)
                 for (int i = 0; i < 5; ++i) row.set(ent_start_col1 + i, row.get(ent_col1 + i));
             row.set(ent_modify_timer, tween_timer_start(duration));
@@ -144,7 +154,9 @@ void modify(const EntityPick& pick, Form form, const Targets& to, double duratio
         if (moves) {
             const double target[5] = {to.x, to.y, to.xscale, to.yscale, to.rot};
             const int cols[5] = {ent_x, ent_y, ent_xscale, ent_yscale, ent_rot};
-            for (int k = 0; k < 5; ++k) {
+            // A move into follow mode leaves the position to the entity followed.
+            const bool follows = kind.follow && (to.x == follow_pos || to.y == follow_pos);
+            for (int k = follows && !end ? 2 : 0; k < 5; ++k) {
                 const double from = row.num(ent_start_x + k);
                 row.set(cols[k], end ? target[k] : from + (target[k] - from) * s.t);
             }
@@ -280,9 +292,9 @@ EntityPick entity_pick(plat::Handle EngineObject::*table, int type, const Value&
 void entity_modify_ext(const EntityPick& pick, double x, double y, double z, double xscale,
                        double yscale, double rot, const Value& col1, const Value& col2,
                        const Value& col3, const Value& col4, double alpha, double duration,
-                       double ease) {
+                       double ease, const EntityMoveKind& kind) {
     modify(pick, form_ext, {x, y, z, xscale, yscale, rot, {col1, col2, col3, col4}, alpha},
-           duration, ease);
+           duration, ease, kind);
 }
 
 void entity_modify_style(const EntityPick& pick, const Value& col1, const Value& col2,
@@ -298,14 +310,14 @@ void entity_modify_style(const EntityPick& pick, const Value& col1, const Value&
 }
 
 void entity_modify_pos(const EntityPick& pick, double x, double y, double z, double scale,
-                       double rot, double duration, double ease) {
+                       double rot, double duration, double ease, const EntityMoveKind& kind) {
     Targets to;
     to.x = x;
     to.y = y;
     to.z = z;
     to.xscale = to.yscale = scale;
     to.rot = rot;
-    modify(pick, form_pos, to, duration, ease);
+    modify(pick, form_pos, to, duration, ease, kind);
 }
 
 void entity_modify_direct(const EntityPick& pick, double x, double y, double z, double xscale,
@@ -353,9 +365,10 @@ void entity_shader_stop(const EntityPick& pick, double duration, double ease) {
     shader_fade(pick, false, -1, duration, ease);
 }
 
-void entity_fade_from_surface(const TableRow& row, int image_col, int new_w, int new_h) {
+bool entity_copy_to_fade(const TableRow& row, int image_col) {
     const Value& image = row.get(image_col);
-    if (!(image.is_number() && image.num() > 0 && plat::surface_exists(image.as_int()))) return;
+    if (!(image.is_number() && image.num() > 0 && plat::surface_exists(image.as_int())))
+        return false;
     const int w = std::max(1, row.get(ent_width).as_int());
     const int h = std::max(1, row.get(ent_height).as_int());
     const Value& kept = row.get(ent_fade_surf);
@@ -368,7 +381,45 @@ void entity_fade_from_surface(const TableRow& row, int image_col, int new_w, int
     }
     if (fade > 0) plat::surface_copy(fade, 0, 0, image.as_int());
     row.set(ent_fade_surf, fade);
-    plat::surface_resize(image.as_int(), std::max(1, new_w), std::max(1, new_h));
+    return true;
+}
+
+void entity_fade_from_surface(const TableRow& row, int image_col, int new_w, int new_h) {
+    if (!entity_copy_to_fade(row, image_col)) return;
+    plat::surface_resize(row.get(image_col).as_int(), std::max(1, new_w), std::max(1, new_h));
+}
+
+TweenState entity_replace_advance(const TableRow& row, const EntityReplaceTargets& to,
+                                  bool from_surface, double duration, double ease) {
+    const TweenStep s = tween_step(row, ent_replace_timer, duration, ease);
+    if (s.state == tween_done) return tween_done;
+    auto ease_col = [&](int col, int start, double target) {
+        const double from = row.num(start);
+        row.set(col, s.state == tween_ended ? target : from + (target - from) * s.t);
+    };
+    ease_col(ent_xorig, ent_start_xorig, to.xorig);
+    ease_col(ent_yorig, ent_start_yorig, to.yorig);
+    if (to.fit) {
+        ease_col(ent_offset_xscale, ent_start_offset_xscale, to.fit_x);
+        ease_col(ent_offset_yscale, ent_start_offset_yscale, to.fit_y);
+    }
+    if (s.state == tween_running) {
+        row.set(ent_fade_alpha, s.t);
+        return tween_running;
+    }
+    row.set(ent_fade_alpha, 1);
+    if (from_surface) {
+        // During an event skip the fade source is kept (drawn at alpha 0) for the next replace.
+        if (!sys_event_skip()) {
+            entity_free_surface(row, ent_fade_surf);
+            entity_free_surface(row, ent_def_fade_surf);
+        }
+    } else {
+        row.set(ent_fade_sprite, -1);
+        // During an event skip the working surface of the fade mesh is kept for the next one.
+        if (!sys_event_skip()) entity_free_surface(row, ent_def_fade_surf);
+    }
+    return tween_ended;
 }
 
 void entity_replace(const EntityPick& pick, const EntityReplaceKind& kind, int sprite, bool ext,
@@ -421,46 +472,25 @@ void entity_replace(const EntityPick& pick, const EntityReplaceKind& kind, int s
     // Targets, measured on the new sprite without touching the row's current values.
     const int spr = row.get(ent_sprite).as_int();
     const double w = row.num(ent_width), h = row.num(ent_height);
-    const double to_xorig = ext ? origin_from_code(xorig, w) : plat::sprite_get_xoffset(spr);
-    const double to_yorig = ext ? origin_from_code(yorig, h) : plat::sprite_get_yoffset(spr);
-    const ScaleFactors to_fit =
-        ext ? scale_factors(scaling, plat::sprite_get_width(spr), plat::sprite_get_height(spr),
-                            at.fit_w, at.fit_h, at.fit_w_init, at.fit_h_init)
-            : ScaleFactors{};
-    const TweenStep s = tween_step(row, ent_replace_timer, duration, ease);
-    if (s.state == tween_done) return;
-    auto ease_col = [&](int col, int start, double target) {
-        const double from = row.num(start);
-        row.set(col, s.state == tween_ended ? target : from + (target - from) * s.t);
-    };
-    ease_col(ent_xorig, ent_start_xorig, to_xorig);
-    ease_col(ent_yorig, ent_start_yorig, to_yorig);
+    EntityReplaceTargets to;
+    to.xorig = ext ? origin_from_code(xorig, w) : plat::sprite_get_xoffset(spr);
+    to.yorig = ext ? origin_from_code(yorig, h) : plat::sprite_get_yoffset(spr);
     if (ext) {
-        ease_col(ent_offset_xscale, ent_start_offset_xscale, to_fit.x);
-        ease_col(ent_offset_yscale, ent_start_offset_yscale, to_fit.y);
+        const ScaleFactors f =
+            scale_factors(scaling, plat::sprite_get_width(spr), plat::sprite_get_height(spr),
+                          at.fit_w, at.fit_h, at.fit_w_init, at.fit_h_init);
+        to.fit = true;
+        to.fit_x = f.x;
+        to.fit_y = f.y;
     }
-    if (s.state == tween_running) {
-        row.set(ent_fade_alpha, s.t);
-        return;
-    }
-    row.set(ent_fade_alpha, 1);
-    if (from_surface) {
-        // During an event skip the fade source is kept (drawn at alpha 0) for the next replace.
-        if (!sys_event_skip()) {
-            entity_free_surface(row, ent_fade_surf);
-            entity_free_surface(row, ent_def_fade_surf);
-        }
-    } else {
-        row.set(ent_fade_sprite, -1);
-        // During an event skip the working surface of the fade mesh is kept for the next one.
-        if (!sys_event_skip()) entity_free_surface(row, ent_def_fade_surf);
-    }
-    sys_action_term();
+    if (entity_replace_advance(row, to, from_surface, duration, ease) == tween_ended)
+        sys_action_term();
 }
 
 void entity_destroy(const EntityPick& pick, const Value& trans, double trans_duration,
                     double ease, void (*release)(const TableRow& row),
-                    const std::function<void(EngineObject&, plat::Handle)>& store) {
+                    const std::function<void(EngineObject&, plat::Handle)>& store,
+                    void (*leave)(const TableRow& row)) {
     EngineObject* e = sys_engine();
     if (!e) return;
     const int a = sys_action_init();
@@ -471,7 +501,10 @@ void entity_destroy(const EntityPick& pick, const Value& trans, double trans_dur
             sys_action_term();
             return;
         }
-        for (int r : at.rows) sys_trans_init(at.table, r, trans, trans_duration, 1);
+        for (int r : at.rows) {
+            sys_trans_init(at.table, r, trans, trans_duration, 1);
+            if (leave) leave(TableRow{at.table, r});
+        }
     }
     if (paused()) return;
     const EntityRows at = rows_of(pick, *e);

@@ -77,17 +77,28 @@ EntityPick entity_pick(plat::Handle EngineObject::*table, int type, const plat::
 
 bool entity_is_all(const plat::Value& id);
 
+// How a kind's moves differ from the common one: `from_drawn` starts a move at the top-left corner
+// where the entity was drawn last (relative to the view) instead of its position; `follow` makes
+// a target x or y of follow_pos put the entity into follow mode at once (both coordinates
+// follow_pos, no position tween; its renderer places it).
+constexpr int follow_pos = -1;
+struct EntityMoveKind {
+    bool from_drawn = false;
+    bool follow = false;
+};
+
 // Timed modifies; complete when the walk's last row reaches its targets. Depth is set at once,
 // never tweened.
 void entity_modify_ext(const EntityPick& pick, double x, double y, double z, double xscale,
                        double yscale, double rot, const plat::Value& col1,
                        const plat::Value& col2, const plat::Value& col3,
-                       const plat::Value& col4, double alpha, double duration, double ease);
+                       const plat::Value& col4, double alpha, double duration, double ease,
+                       const EntityMoveKind& kind = {});
 void entity_modify_style(const EntityPick& pick, const plat::Value& col1,
                          const plat::Value& col2, const plat::Value& col3,
                          const plat::Value& col4, double alpha, double duration, double ease);
 void entity_modify_pos(const EntityPick& pick, double x, double y, double z, double scale,
-                       double rot, double duration, double ease);
+                       double rot, double duration, double ease, const EntityMoveKind& kind = {});
 // Not an action: sets position, scales and rotation at every call.
 void entity_modify_direct(const EntityPick& pick, double x, double y, double z, double xscale,
                           double yscale, double rot);
@@ -110,6 +121,24 @@ void entity_shader_stop(const EntityPick& pick, double duration, double ease);
 // and resized, or made), and the image surface takes the new sprite's size (at least 1 x 1).
 // Nothing happens when the row has no image surface.
 void entity_fade_from_surface(const TableRow& row, int image_col, int new_w, int new_h);
+// The copy half of it: the image in `image_col` goes into the fade surface, the image stays as
+// it is. False when the row has no image surface (nothing is copied).
+bool entity_copy_to_fade(const TableRow& row, int image_col);
+
+// Where a cross-fade carries a row's origin and, for the ext forms (`fit`), its display-fit
+// factors.
+struct EntityReplaceTargets {
+    double xorig = 0, yorig = 0;
+    bool fit = false;
+    double fit_x = 1, fit_y = 1;
+};
+// One per-step run of a cross-fade on a row whose replace started (its start origin and fit
+// factors recorded, ent_replace_timer set): eases the origin and factors toward the targets and
+// the new image's weight ent_fade_alpha up to 1. At the end the fade source goes (the fade
+// surface of a kind that fades from its drawn image, else the fade sprite), except that an
+// event skip keeps the surfaces for the next replace.
+TweenState entity_replace_advance(const TableRow& row, const EntityReplaceTargets& to,
+                                  bool from_surface, double duration, double ease);
 
 // How a replace of a kind differs from the common one.
 struct EntityReplaceKind {
@@ -127,11 +156,12 @@ void entity_replace(const EntityPick& pick, const EntityReplaceKind& kind, int s
                     double xorig, double yorig, double scaling, double duration, double ease);
 
 // Leaving transition, then removal: `release` frees what a row holds beyond its cells and
-// `store` takes the table handle after each deletion. Completes when the walk's last row is
-// removed.
+// `store` takes the table handle after each deletion; `leave`, when given, runs on every row as
+// its leaving transition starts. Completes when the walk's last row is removed.
 void entity_destroy(const EntityPick& pick, const plat::Value& trans, double trans_duration,
                     double ease, void (*release)(const TableRow& row),
-                    const std::function<void(EngineObject&, plat::Handle)>& store);
+                    const std::function<void(EngineObject&, plat::Handle)>& store,
+                    void (*leave)(const TableRow& row) = nullptr);
 
 // The cells every sprite kind's new row starts with: id, sprite and its size, origin (codes of an
 // ext form, else the sprite's offsets), position and depth, unit scales and alphas, white
