@@ -142,9 +142,13 @@ TEST_F(Dialogue, OnlyTheVariantOfTheTextLanguageShows) {
              1);
         const int rows = plat::grid_height(e->ds_text);
         EXPECT_EQ(rows, std::string(c.shown).empty() ? 0 : 1);
-        if (rows == 1) EXPECT_EQ(text(c.shown).get(ent_id), Value(c.shown));
+        if (rows == 1) {
+            EXPECT_EQ(text(c.shown).get(ent_id), Value(c.shown));
+        }
         EXPECT_EQ(staged().size(), size_t(rows));
-        if (rows == 0) EXPECT_EQ(left_at(0), 1);  // both complete in their first step
+        if (rows == 0) {
+            EXPECT_EQ(left_at(0), 1);  // both complete in their first step
+        }
     }
 }
 
