@@ -150,6 +150,9 @@ void draw_sprite_tiled_area(int spr, int frame, double x1, double y1, double x2,
 // Surfaces are handles from 1 up, never reused. A new surface is cleared to transparent.
 // Each surface is its own exactly sized texture, so texture repeat tiles it exactly.
 int surface_create(int w, int h);  // -1 when w or h is below 1 or no back end is open
+// The largest width and height a surface can have (the graphics device's limit); 0 when no
+// back end is open. surface_create refuses anything larger.
+int surface_max_size();
 void surface_free(int s);          // the application surface cannot be freed
 bool surface_exists(int s);
 // Resizes and clears the surface to transparent; false when it does not exist.

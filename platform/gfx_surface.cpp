@@ -154,6 +154,13 @@ using namespace gfx;
 
 int surface_create(int w, int h) { return create(w, h); }
 
+int surface_max_size() {
+    if (!is_open()) return 0;
+    GLint max = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+    return max;
+}
+
 void surface_free(int s) {
     if (s == app) return;
     drop(s);

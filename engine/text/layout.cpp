@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "engine/core/columns.h"
@@ -48,6 +49,24 @@ bool lookahead_word(const std::u32string& s, size_t space, std::u32string& word)
     }
 }
 
+// A side of a text surface: at least 1, at most the largest surface the device can make. A
+// text past that limit is clipped to it (the first time, with a message), so that it still
+// types and completes instead of being laid out again every frame.
+int surface_side(double want) {
+    const double side = std::max(1.0, std::ceil(want));
+    const int limit = plat::surface_max_size();
+    if (limit <= 0 || side <= limit) return static_cast<int>(side);
+    static bool told = false;
+    if (!told) {
+        told = true;
+        std::fprintf(stderr,
+                     "text: a text needs a surface side of %.0f pixels, more than the %d the "
+                     "graphics device allows; it is clipped to %d\n",
+                     side, limit, limit);
+    }
+    return limit;
+}
+
 }  // namespace
 
 int sys_text_init(plat::Handle grid, int row, const std::string& text,
@@ -64,7 +83,7 @@ int sys_text_init(plat::Handle grid, int row, const std::string& text,
         const size_t bar = source.find("||");
         if (bar != std::string::npos) source.erase(0, bar + 2);
     }
-    if (source.empty()) source = " ";
+    if (source.empty()) source.assign(1, ' ');
 
     // 2. The style; its font is the base font.
     const plat::Handle style =
@@ -87,6 +106,9 @@ int sys_text_init(plat::Handle grid, int row, const std::string& text,
         widths[line] = w;
     };
     double pen_x = 0, pen_y = 0, top = 0, widest = 0, surf_w = wrap_width;
+    // The pen's moves by font changes alone: the typewriter spaces every line at the final
+    // line height, so the surface is sized from these and the line count, not from pen y.
+    double font_moves = 0;
     int line = 0;
     char32_t last = U' ';
     std::u32string word;
@@ -98,18 +120,23 @@ int sys_text_init(plat::Handle grid, int row, const std::string& text,
                 const int f = markup_resolve_font(tag.value);
                 if (f >= 0) {
                     const double h = sys_text_w_height(f);
-                    pen_y += 0.8 * (sys_text_w_height(current) - h);
+                    const double move = 0.8 * (sys_text_w_height(current) - h);
+                    pen_y += move;
+                    font_moves += move;
                     if (pen_y < 0) {
                         // Shifts add up: a second rise on the first line moves the text down
                         // by its own amount on top of the first.
                         top += -pen_y;
+                        font_moves += -pen_y;
                         pen_y = 0;
                     }
                     line_h = std::max(line_h, h);
                     current = f;
                 }
             } else if (is_text && tag.name == "/font") {
-                pen_y += 0.8 * (sys_text_w_height(current) - base_h);
+                const double move = 0.8 * (sys_text_w_height(current) - base_h);
+                pen_y += move;
+                font_moves += move;
                 current = base;
             }
             out.append(src, i, tag.close - i + 1);
@@ -156,9 +183,10 @@ int sys_text_init(plat::Handle grid, int row, const std::string& text,
 
     // 6. The surface.
     const double sw = std::min(widest + advance(current, last), surf_w);
-    const double sh = pen_y + line_h;
-    const int surf = plat::surface_create(std::max(1, static_cast<int>(std::ceil(sw))),
-                                          std::max(1, static_cast<int>(std::ceil(sh))));
+    // Every line at the final line height, as the typewriter spaces them: a larger font on a
+    // later line raises the height of the lines before it too.
+    const double sh = std::max(pen_y, font_moves + line * line_h) + line_h;
+    const int surf = plat::surface_create(surface_side(sw), surface_side(sh));
     if (plat::surface_exists(surf)) {
         // A new surface is shown before its first character is typed (the first frames of a
         // line, a cross-fade, a rebuild under the engine pause): it starts transparent.

@@ -1,6 +1,8 @@
 #include "engine/text/markup.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "engine/core/engine_object.h"
@@ -150,17 +152,26 @@ MarkupEvent markup_event(std::string_view value) {
     else ev.kind = 7;
     double n = 0;
     if (markup_number(number, n)) {
-        ev.number = static_cast<int>(n);
-        ev.valid = true;
+        // A number no event can have (beyond int, infinite, not a number) is malformed.
+        ev.valid = std::isfinite(n) && n >= std::numeric_limits<int>::min() &&
+                   n <= std::numeric_limits<int>::max();
+        ev.number = ev.valid ? static_cast<int>(n) : 0;
     } else {
         ev.valid = event_word(number, ev.number);
     }
     return ev;
 }
 
+namespace {
+unsigned long events_performed = 0;
+}  // namespace
+
+unsigned long markup_events_performed() { return events_performed; }
+
 void markup_perform_event(int kind, int number) {
     EngineObject* e = sys_engine();
     if (!e) return;
+    ++events_performed;
     using plat::EventKind;
     switch (kind) {
     case 0: plat::event_perform(e, EventKind::Create); break;

@@ -56,3 +56,6 @@ bool markup_number(std::string_view value, double& out);
 
 // Makes the running engine object perform its own event of that kind and number.
 void markup_perform_event(int kind, int number);
+// How many events markup_perform_event has performed so far: a loop over rows that sees it
+// change knows the tables may have changed under it.
+unsigned long markup_events_performed();

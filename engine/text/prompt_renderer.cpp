@@ -104,11 +104,15 @@ void draw_prompts(bool legacy) {
 
             double bx = 0, by = 0;
             if (follow) {
+                // The typing point where the text draws it: its origin and the pen both
+                // scaled by the text's scale and display-fit factors, then turned.
                 auto tx = [&](int col) { return plat::grid_get(texts, col, text).num(); };
                 const double trot = tx(ent_rot);
-                const StagePoint o = stage_rot(tx(ent_xorig), tx(ent_yorig), trot);
-                const StagePoint pen = stage_rot(tx(text_char_x) * tx(ent_xscale),
-                                                 tx(text_char_y) * tx(ent_yscale), trot);
+                const double txs = tx(ent_xscale) * tx(ent_offset_xscale);
+                const double tys = tx(ent_yscale) * tx(ent_offset_yscale);
+                const StagePoint o = stage_rot(tx(ent_xorig) * txs, tx(ent_yorig) * tys, trot);
+                const StagePoint pen =
+                    stage_rot(tx(text_char_x) * txs, tx(text_char_y) * tys, trot);
                 bx = tx(ent_x) - o.x + pen.x + tx(ent_anim_x);
                 by = tx(ent_y) - o.y + pen.y + tx(ent_anim_y);
             } else {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/columns.h"
 #include "engine/core/config.h"
@@ -55,12 +56,12 @@ void draw_general(int surf, double left, double top, double w, double h, double 
                                c.c[3], alpha);
 }
 
-// Hover and click of the row's link segments, the surface's top-left corner at (x, y). Answers
-// false when a performed event removed the row's table.
-bool links(EngineObject& e, const TableRow& row, int surf, double x, double y,
+// Hover and click of the row's link segments, the surface's top-left corner at (x, y); a click
+// performs the segment's event and ends the row's links for this frame.
+void links(EngineObject& e, const TableRow& row, int surf, double x, double y,
            const StagePlacement& p, double highlight, bool legacy) {
     const Value& lv = row.get(text_links);
-    if (!lv.is_number() || !plat::grid_exists(lv.as_int())) return true;
+    if (!lv.is_number() || !plat::grid_exists(lv.as_int())) return;
     const int table = lv.as_int();
     const bool debug = global.debug_visible == 1 && global.debug_helpers == 1;
     const bool can_hover = global.text_visible == 1 && global.tavelo_pause == 0;
@@ -87,12 +88,113 @@ bool links(EngineObject& e, const TableRow& row, int surf, double x, double y,
         if (plat::pointer_released(plat::pointer_left, 0)) {
             const int kind = plat::grid_get(table, link_event_kind, s).as_int();
             const int number = plat::grid_get(table, link_event_number, s).as_int();
-            const plat::Handle owner = row.table;
             markup_perform_event(kind, number);
-            return plat::grid_exists(owner);
+            return;
         }
     }
-    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The row of the table whose text surface is `surf` (surface handles are never reused), or -1.
+int row_of_surface(plat::Handle t, int surf) {
+    for (int r = 0; r < plat::grid_height(t); ++r)
+        if (plat::grid_get(t, text_surf, r) == Value(surf)) return r;
+    return -1;
+}
+
+// One row's turn: rebuild, typing, motion, draw and links. Answers the text surface of the row
+// it handled, -1 when it handled none.
+int draw_row(EngineObject* e, plat::Handle t, int r, const TextRowKind& kind, double highlight,
+             bool legacy) {
+    if (kind.prepare) kind.prepare(*e, TableRow{t, r});
+    int surf = -1;
+    if (!stage_surface_cell(TableRow{t, r}, text_surf, surf)) {
+        if (!kind.rebuild || !kind.rebuild(*e, TableRow{t, r}) ||
+            !stage_surface_cell(TableRow{t, r}, text_surf, surf))
+            return -1;
+    }
+
+    const unsigned long events = markup_events_performed();
+    sys_text_perform(t, r);
+    if (markup_events_performed() != events) {
+        // An event tag ran: the row may have moved, been laid out anew or been removed.
+        if (!plat::grid_exists(t)) return -1;
+        r = row_of_surface(t, surf);
+        if (r < 0) return -1;
+    }
+    const TableRow row{t, r};
+
+    const double left = row.num(ent_left) + row.num(ent_trans_left);
+    const double top = row.num(ent_top) + row.num(ent_trans_top);
+    const double width = row.num(ent_width) + row.num(ent_trans_width);
+    const double height = row.num(ent_height) + row.num(ent_trans_height);
+    const double a = row.num(ent_alpha) * row.num(ent_trans_alpha);
+
+    double ax = 0, ay = 0, axs = 1, ays = 1, arot = 0, aalpha = 1;
+    if (sys_anim_perform(t, r) == 1) {
+        ax = row.num(ent_anim_x);
+        ay = row.num(ent_anim_y);
+        axs = row.num(ent_anim_xscale);
+        ays = row.num(ent_anim_yscale);
+        arot = row.num(ent_anim_rot);
+        aalpha = row.num(ent_anim_alpha);
+    }
+    Tint c;
+    for (int k = 0; k < 4; ++k) c.c[k] = colour_bits(row.get(ent_anim_col1 + k));
+    int shader = -1;
+    if (!legacy) {
+        sys_deform_perform(t, r);
+        sys_shader_perform(t, r);
+        shader = row.get(ent_shader).as_int();
+    }
+
+    const StagePlacement p =
+        text_layer_place(*e, row, row.num(ent_x) + row.num(ent_trans_x),
+                         row.num(ent_y) + row.num(ent_trans_y), ax, ay, axs, ays, arot);
+    stage_write_drawn(row, p, left, top, width, height);
+    const double dx = row.num(ent_drawn_x), dy = row.num(ent_drawn_y);
+
+    const double fade_weight = row.num(ent_fade_alpha);
+    const double text_a = a * aalpha * fade_weight * global.text_alpha;
+    const double fade_a = aalpha * std::min(1 - fade_weight, a) * global.text_alpha;
+    int fade = -1;
+    const bool have_fade = stage_surface_cell(row, ent_fade_surf, fade);
+    const bool deformed = !legacy && row.num(ent_def_script) != motion_idle;
+
+    if (!deformed) {
+        if (width > 0 && height > 0)
+            draw_general(surf, left, top, width, height, dx, dy, p.xscale, p.yscale, p.rot, c,
+                         text_a);
+        if (have_fade)
+            draw_general(fade, 0, 0, plat::surface_get_width(fade),
+                         plat::surface_get_height(fade), dx, dy, p.xscale, p.yscale, p.rot, c,
+                         fade_a);
+    } else {
+        text_layer_mesh_draw(*e, row, ent_def_surf, shader, plat::surface_get_width(surf),
+                  plat::surface_get_height(surf), true,
+                  [&] {
+                      if (width > 0 && height > 0)
+                          draw_general(surf, left, top, width, height, left, top, 1, 1, 0, c,
+                                       1);
+                  },
+                  p, text_a, false);
+        if (have_fade) {
+            const int fw = plat::surface_get_width(fade), fh = plat::surface_get_height(fade);
+            text_layer_mesh_draw(*e, row, ent_def_fade_surf, shader, fw, fh, true,
+                      [&] { draw_general(fade, 0, 0, fw, fh, 0, 0, 1, 1, 0, c, 1); }, p,
+                      fade_a, true);
+        }
+    }
+    if (shader_exists(shader)) plat::shader_reset();
+
+    // Links are placed from the surface's own corner (the anchor), where link offsets count
+    // from, also when a crop moves the drawn corner.
+    if (kind.links && p.rot == 0 && !(legacy && row.num(ent_def_script) != motion_idle))
+        links(*e, row, surf, p.x, p.y, p, highlight, legacy);
+    return surf;
 }
 
 }  // namespace
@@ -102,91 +204,20 @@ void text_layer_draw_rows(plat::Handle t, const TextRowKind& kind, double highli
     EngineObject* e = sys_engine();
     if (!e || e->event_current < 0) return;
 
+    std::vector<int> done;  // text surfaces of the rows handled in this frame
     for (int r = 0; plat::grid_exists(t) && r < plat::grid_height(t); ++r) {
         const TableRow row{t, r};
         if (row.get(ent_id) == Value(-1)) continue;
-
-        if (kind.prepare) kind.prepare(*e, row);
         int surf = -1;
-        if (!stage_surface_cell(row, text_surf, surf)) {
-            if (!kind.rebuild || !kind.rebuild(*e, row) ||
-                !stage_surface_cell(row, text_surf, surf))
-                continue;
-        }
-
-        sys_text_perform(t, r);
-        // An event tag may have removed the row or laid it out anew.
-        if (!plat::grid_exists(t) || r >= plat::grid_height(t)) return;
-        if (!stage_surface_cell(row, text_surf, surf)) continue;
-
-        const double left = row.num(ent_left) + row.num(ent_trans_left);
-        const double top = row.num(ent_top) + row.num(ent_trans_top);
-        const double width = row.num(ent_width) + row.num(ent_trans_width);
-        const double height = row.num(ent_height) + row.num(ent_trans_height);
-        const double a = row.num(ent_alpha) * row.num(ent_trans_alpha);
-
-        double ax = 0, ay = 0, axs = 1, ays = 1, arot = 0, aalpha = 1;
-        if (sys_anim_perform(t, r) == 1) {
-            ax = row.num(ent_anim_x);
-            ay = row.num(ent_anim_y);
-            axs = row.num(ent_anim_xscale);
-            ays = row.num(ent_anim_yscale);
-            arot = row.num(ent_anim_rot);
-            aalpha = row.num(ent_anim_alpha);
-        }
-        Tint c;
-        for (int k = 0; k < 4; ++k) c.c[k] = colour_bits(row.get(ent_anim_col1 + k));
-        int shader = -1;
-        if (!legacy) {
-            sys_deform_perform(t, r);
-            sys_shader_perform(t, r);
-            shader = row.get(ent_shader).as_int();
-        }
-
-        const StagePlacement p =
-            text_layer_place(*e, row, row.num(ent_x) + row.num(ent_trans_x),
-                             row.num(ent_y) + row.num(ent_trans_y), ax, ay, axs, ays, arot);
-        stage_write_drawn(row, p, left, top, width, height);
-        const double dx = row.num(ent_drawn_x), dy = row.num(ent_drawn_y);
-
-        const double fade_weight = row.num(ent_fade_alpha);
-        const double text_a = a * aalpha * fade_weight * global.text_alpha;
-        const double fade_a = aalpha * std::min(1 - fade_weight, a) * global.text_alpha;
-        int fade = -1;
-        const bool have_fade = stage_surface_cell(row, ent_fade_surf, fade);
-        const bool deformed = !legacy && row.num(ent_def_script) != motion_idle;
-
-        if (!deformed) {
-            if (width > 0 && height > 0)
-                draw_general(surf, left, top, width, height, dx, dy, p.xscale, p.yscale, p.rot, c,
-                             text_a);
-            if (have_fade)
-                draw_general(fade, 0, 0, plat::surface_get_width(fade),
-                             plat::surface_get_height(fade), dx, dy, p.xscale, p.yscale, p.rot, c,
-                             fade_a);
-        } else {
-            text_layer_mesh_draw(*e, row, ent_def_surf, shader, plat::surface_get_width(surf),
-                      plat::surface_get_height(surf), true,
-                      [&] {
-                          if (width > 0 && height > 0)
-                              draw_general(surf, left, top, width, height, left, top, 1, 1, 0, c,
-                                           1);
-                      },
-                      p, text_a, false);
-            if (have_fade) {
-                const int fw = plat::surface_get_width(fade), fh = plat::surface_get_height(fade);
-                text_layer_mesh_draw(*e, row, ent_def_fade_surf, shader, fw, fh, true,
-                          [&] { draw_general(fade, 0, 0, fw, fh, 0, 0, 1, 1, 0, c, 1); }, p,
-                          fade_a, true);
-            }
-        }
-        if (shader_exists(shader)) plat::shader_reset();
-
-        // Links are placed from the surface's own corner (the anchor), where link offsets count
-        // from, also when a crop moves the drawn corner.
-        if (kind.links && p.rot == 0 && !(legacy && row.num(ent_def_script) != motion_idle)) {
-            if (!links(*e, row, surf, p.x, p.y, p, highlight, legacy)) return;
-        }
+        if (stage_surface_cell(row, text_surf, surf) &&
+            std::find(done.begin(), done.end(), surf) != done.end())
+            continue;
+        const unsigned long events = markup_events_performed();
+        const int handled = draw_row(e, t, r, kind, highlight, legacy);
+        if (handled > 0) done.push_back(handled);
+        // An event the row ran (an event tag, a link click) may have added, removed or
+        // re-sorted rows: the rows are found again from the first, passing over those handled.
+        if (markup_events_performed() != events) r = -1;
     }
 }
 

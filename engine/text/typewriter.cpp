@@ -151,12 +151,21 @@ void close_link(const TableRow& r, double pen_x) {
     plat::grid_set(links, link_closed, seg, 1);
 }
 
+double pending_redraw(plat::Handle grid, int row) {
+    return table_row_valid(grid, row, text_line_widths)
+               ? plat::grid_get(grid, text_redraw_count, row).num()
+               : 0;
+}
+
 }  // namespace
 
 void sys_text_perform(plat::Handle grid, int row) {
     EngineObject* e = sys_engine();
     if (!e || !table_row_valid(grid, row, text_line_widths)) return;
-    if (global.tavelo_pause != 0) return;
+    // While the engine is paused nothing advances; only a redraw runs (a surface rebuilt
+    // after a loss gets its typed part back at once), typing nothing new.
+    const bool paused = global.tavelo_pause != 0;
+    if (paused && pending_redraw(grid, row) <= 0) return;
     if (rows_typing().count({grid, row})) return;
     const bool is_text = sys_text_is_text_table(grid);
     const TableRow r{grid, row};
@@ -177,7 +186,7 @@ void sys_text_perform(plat::Handle grid, int row) {
     bool beeping = false;
 
     // 2. Timing and pauses.
-    if (index < count) {
+    if (index < count && !paused) {
         if (speed > 0) {
             const double fps = plat::frame_rate();
             F = fps / speed;
@@ -218,8 +227,8 @@ void sys_text_perform(plat::Handle grid, int row) {
         }
     }
 
-    // 3. Instant typing.
-    if (speed <= 0 || sys_action_skip()) {
+    // 3. Instant typing (labels are always typed whole, also in a redraw under the pause).
+    if (paused ? !is_text : (speed <= 0 || sys_action_skip())) {
         step = count;
         frame = 1;
         F = 0;
@@ -394,7 +403,7 @@ void sys_text_perform(plat::Handle grid, int row) {
     // 7. The end of the text.
     if (is_text && index >= count) {
         close_link(r, pen_x);
-        if (!tavelo_exists(speaker, tavelo_type_audio)) sys_anim_speech(speaker, 0);
+        if (!paused && !tavelo_exists(speaker, tavelo_type_audio)) sys_anim_speech(speaker, 0);
     }
 
     // 8. Back to the default font.

@@ -161,6 +161,11 @@ TEST(MarkupValues, EventsByKindAndNumber) {
         {"foo,5", 7, 5, true},             {"ev_create,0", 0, 0, true},
         {"ev_step, ev_step_end", 3, 2, true}, {"ev_other,ev_user15", 7, 25, true},
         {"ev_other,nonsense", 7, 0, false},
+        // Numbers no event can have are refused like any malformed value.
+        {"ev_alarm,2147483647", 2, 2147483647, true}, {"ev_alarm,-2147483648", 2, -2147483648, true},
+        {"ev_alarm,2147483648", 2, 0, false}, {"ev_other,-99999999999", 7, 0, false},
+        {"ev_other,1e300", 7, 0, false},     {"ev_other,inf", 7, 0, false},
+        {"ev_other,nan", 7, 0, false},
     };
     for (const Case& c : cases) {
         const MarkupEvent ev = markup_event(c.value);

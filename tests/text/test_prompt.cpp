@@ -11,6 +11,7 @@
 #include "engine/motion/keyframes/animations.h"
 #include "engine/text/prompt_renderer.h"
 #include "engine/text/renderers.h"
+#include "engine/text/text_renderer.h"
 #include "platform/draw.h"
 #include "tests/text/text_fixture.h"
 
@@ -42,8 +43,8 @@ protected:
         plat::grid_set(t, ent_name, r, name);
         plat::grid_set(t, ent_x, r, x);
         plat::grid_set(t, ent_y, r, y);
-        plat::grid_set(t, ent_xscale, r, 1);
-        plat::grid_set(t, ent_yscale, r, 1);
+        for (int c : {ent_xscale, ent_yscale, ent_offset_xscale, ent_offset_yscale})
+            plat::grid_set(t, c, r, 1);
         plat::grid_set(t, text_char_x, r, px);
         plat::grid_set(t, text_char_y, r, py);
         plat::grid_set(t, text_char_index, r, typed);
@@ -110,6 +111,35 @@ TEST_F(PromptRender, AFollowingPromptStandsAtTheTypingPointInTheModeOfItsText) {
     draw();
     EXPECT_EQ(p(prompt_mode), prompt_mode_auto);
     EXPECT_EQ(at(690, 350), std::uint32_t(blue));
+}
+
+TEST_F(PromptRender, AFollowingPromptMeetsTheGlyphOfAScaledTextWithAnOrigin) {
+    // The prompt's anchor is where the text renderer draws the typing point: the text's
+    // placement (origin scaled) plus the pen scaled, with the display-fit factors in the scale.
+    struct Case {
+        double xorig, yorig, xscale, yscale, fit_x, fit_y;
+    } cases[] = {{0, 0, 1, 1, 1, 1}, {40, 10, 2, 1.5, 1, 1}, {40, 10, 1, 1, 0.5, 2},
+                 {12, 6, 1.5, 1, -1, 1}};
+    for (const Case& c : cases) {
+        plat::grid_resize(e->ds_text, width_text, 0);
+        plat::grid_resize(e->ds_prompt, width_prompt, 0);
+        const int t = text("Amarel", 300, 200, 60, 20, 10, 10);
+        plat::grid_set(e->ds_text, ent_xorig, t, c.xorig);
+        plat::grid_set(e->ds_text, ent_yorig, t, c.yorig);
+        plat::grid_set(e->ds_text, ent_xscale, t, c.xscale);
+        plat::grid_set(e->ds_text, ent_yscale, t, c.yscale);
+        plat::grid_set(e->ds_text, ent_offset_xscale, t, c.fit_x);
+        plat::grid_set(e->ds_text, ent_offset_yscale, t, c.fit_y);
+        for (int col : {ent_trans_xscale, ent_trans_yscale, ent_anim_xscale, ent_anim_yscale})
+            plat::grid_set(e->ds_text, col, t, 1);
+        prompt(id_all);
+        draw();
+        const StagePlacement tp = text_layer_place(*e, TableRow{e->ds_text, t}, 300, 200, 0, 0,
+                                                   1, 1, 0);
+        const double gx = tp.x + 60 * tp.xscale, gy = tp.y + 20 * tp.yscale;
+        EXPECT_DOUBLE_EQ(p(ent_drawn_x), gx - 16) << c.xorig << " " << c.xscale << " " << c.fit_x;
+        EXPECT_DOUBLE_EQ(p(ent_drawn_y), gy - 16) << c.yorig << " " << c.yscale << " " << c.fit_y;
+    }
 }
 
 TEST_F(PromptRender, TheTriggerChoosesWhichTextsGetAPrompt) {

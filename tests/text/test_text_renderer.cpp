@@ -86,6 +86,57 @@ TEST_F(TextRender, ALostSurfaceIsRebuiltWithItsTypedPartAndKeepsASecondPrefixMar
     EXPECT_EQ(lit(0, 0, 640, 360), before);       // all of it retyped in the same frame
 }
 
+TEST_F(TextRender, ATextPastTheLargestSurfaceIsClippedAndStillTypesToItsEnd) {
+    const int limit = plat::surface_max_size();
+    ASSERT_GT(limit, 0);
+    const int r = text_row(std::string(static_cast<size_t>(limit / adv) + 20, 'a'), 0, 0);
+    const int s = int(num(e->ds_text, r, text_surf));
+    ASSERT_TRUE(plat::surface_exists(s));
+    EXPECT_EQ(plat::surface_get_width(s), limit);
+    global.text_speed = 0;
+    draw();
+    EXPECT_EQ(num(e->ds_text, r, text_char_index), num(e->ds_text, r, text_char_count));
+    EXPECT_EQ(num(e->ds_text, r, text_surf), s);  // typed, not laid out again
+    EXPECT_GT(lit(0, 0, 640, 40), 0);
+}
+
+TEST_F(TextRender, ALostSurfaceComesBackTypedWhileTheEngineIsPaused) {
+    const int r = text_row("hello there", 20, 30);
+    type_out(r);
+    draw();
+    const int before = lit(0, 0, 640, 360);
+    ASSERT_GT(before, 0);
+    const double index = num(e->ds_text, r, text_char_index);
+    global.tavelo_pause = 1;
+    plat::surface_free(int(num(e->ds_text, r, text_surf)));
+    draw();
+    EXPECT_EQ(lit(0, 0, 640, 360), before);
+    EXPECT_EQ(num(e->ds_text, r, text_char_index), index);
+
+    // Half typed: the typed part comes back, and typing itself stays paused.
+    global.text_speed = 25;
+    const int r2 = text_row("abcdefghijklmnop", 20, 200, "B");
+    global.tavelo_pause = 0;
+    for (int i = 0; i < 12; ++i) {
+        draw();
+        h.run(1);
+    }
+    const double half = num(e->ds_text, r2, text_char_index);
+    ASSERT_GT(half, 0);
+    ASSERT_LT(half, num(e->ds_text, r2, text_char_count));
+    draw();
+    const int typed = lit(0, 190, 640, 360);
+    ASSERT_GT(typed, 0);
+    global.tavelo_pause = 1;
+    plat::surface_free(int(num(e->ds_text, r2, text_surf)));
+    for (int i = 0; i < 3; ++i) {
+        draw();
+        h.run(1);
+    }
+    EXPECT_EQ(num(e->ds_text, r2, text_char_index), half);
+    EXPECT_EQ(lit(0, 190, 640, 360), typed);
+}
+
 TEST_F(TextRender, PlacementTintAndTheTextLayerAlpha) {
     const int r = text_row("WWWW", 100, 50);
     type_out(r);
@@ -144,6 +195,41 @@ TEST_F(TextRender, AReleaseOverALinkPerformsItsEventOnceAndARotatedTextHasNone) 
     draw();
     global.text_visible = 1;
     EXPECT_EQ(e->mouse_hover, 0);
+}
+
+TEST_F(TextRender, AfterAnEventAddsARowEveryRowIsTypedOnceInTheFrame) {
+    global.text_speed = 60;  // one typing step a frame
+    auto index_of = [&](const char* id) {
+        const int r = plat::grid_find_row(e->ds_text, ent_id, Value(id));
+        return r < 0 ? -1.0 : num(e->ds_text, r, text_char_index);
+    };
+    const int ev = text_row("a[event=ev_other,ev_user1]bcd", 10, 10);
+    plat::grid_set(e->ds_text, ent_id, ev, "ev");
+    const int other = text_row("hello", 10, 100);
+    plat::grid_set(e->ds_text, ent_id, other, "other");
+    // The event adds a text in front of the others (a larger depth sorts it first).
+    e->user_hook = [&](int) {
+        const int n = text_row("new", 10, 200);
+        plat::grid_set(e->ds_text, ent_id, n, "new");
+        plat::grid_set(e->ds_text, ent_z, n, 5);
+        sys_grid_sort_depth(e->ds_text);
+    };
+    draw();
+    h.run(1);
+    EXPECT_EQ(index_of("ev"), 1);
+    draw();  // types the tag: the event runs
+    h.run(1);
+    e->user_hook = nullptr;
+    ASSERT_EQ(e->user_events[1], 1);
+    EXPECT_EQ(index_of("ev"), 26);    // the tag, not one character more
+    EXPECT_EQ(index_of("other"), 2);  // once in each frame
+    EXPECT_EQ(index_of("new"), 1);    // typed in the frame it came
+    EXPECT_EQ(plat::grid_height(e->ds_text), 3);
+    // And once in the next frame.
+    draw();
+    EXPECT_EQ(index_of("ev"), 27);
+    EXPECT_EQ(index_of("other"), 3);
+    EXPECT_EQ(index_of("new"), 2);
 }
 
 TEST_F(TextRender, ADeformedTextKeepsItsLinksAtTheReducedLevelOnly) {

@@ -238,6 +238,37 @@ TEST_F(Typewriter, ShadowOffsetFollowsTheBaseFontInsideAMarkupFont) {
     EXPECT_NEAR(red_bottom - white_bottom, 2, 1);
 }
 
+TEST_F(Typewriter, EveryLineLandsOnTheSurfaceUnderALargerFontOnALaterLine) {
+    const int big = font_named("t_mono_big", 64);
+    global.text_speed = 0;
+    // Each line's glyph, the last one in the larger font, which raises the line height of
+    // every line above it too.
+    const int r = text("a\\nb\\nc\\n[font=t_mono_big]W");
+    perform(r);
+    ASSERT_EQ(index(r), num(e->ds_text, r, text_char_count));
+    const int s = surf(r);
+    const int hgt = plat::surface_get_height(s);
+    const double lh = num(e->ds_text, r, text_char_height);
+    EXPECT_DOUBLE_EQ(lh, sys_text_w_height(big));
+    const double last_y = num(e->ds_text, r, text_char_y);
+    EXPECT_LE(last_y + sys_text_w_height(big), hgt + 1);
+    auto ink_in_rows = [&](double y1, double y2) {
+        const int w = plat::surface_get_width(s);
+        const int a = std::clamp(static_cast<int>(y1), 0, hgt);
+        const int b = std::clamp(static_cast<int>(y2), 0, hgt);
+        if (b <= a) return 0;
+        auto px = plat::surface_read_pixels(s, 0, a, w, b - a);
+        int n = 0;
+        for (size_t i = 3; i < px.size(); i += 4) n += px[i] > 0;
+        return n;
+    };
+    for (int line = 0; line < 3; ++line)
+        EXPECT_GT(ink_in_rows(line * lh, line * lh + wh), 0) << "line " << line;
+    EXPECT_GT(ink_in_rows(last_y + 0.2 * sys_text_w_height(big),
+                          last_y + sys_text_w_height(big)),
+              50);
+}
+
 TEST_F(Typewriter, AnEventThatReplacesOrRemovesItsRowEndsTheStep) {
     global.text_speed = 0;
     // The event lays the row out anew (as a replace does): typing stops where it was, and
