@@ -69,6 +69,19 @@ std::string default_save_directory() {
     return with_slash(home) + ".local/share/tavelo/";
 }
 
+// 0644 less the process's umask, read from the kernel's status file (changing the umask to
+// read it would race with other threads creating files); 022 when it cannot be read.
+mode_t new_file_mode() {
+    static const mode_t mode = [] {
+        mode_t mask = 022;
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("Umask:", 0) == 0) mask = static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+        return static_cast<mode_t>(0644 & ~mask);
+    }();
+    return mode;
+}
+
 bool is_regular(const std::string& path) {
     struct stat st;
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -145,10 +158,19 @@ bool make_directories(std::string_view dir) {
 
 bool write_file_atomic(const std::string& path, std::string_view data) {
     if (path.empty()) return false;
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // A temporary name of its own, in the same folder (so the rename stays on one file
+    // system), made with O_EXCL: no other file is ever truncated, and two writers of one
+    // name never share a temporary file.
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string tmp = folder + "." + base + ".XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = true;
+    // The new file keeps the mode of the one it replaces; a new one gets the usual mode.
+    struct stat st;
+    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : new_file_mode();
+    bool ok = ::fchmod(fd, mode) == 0;
     for (std::size_t done = 0; ok && done < data.size();) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
@@ -168,8 +190,6 @@ bool write_file_atomic(const std::string& path, std::string_view data) {
         return false;
     }
     // Make the rename itself durable.
-    auto slash = path.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     if (int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);

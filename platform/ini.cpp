@@ -1,16 +1,10 @@
 #include "platform/ini.h"
 
-// Byte-for-byte UTF-8 storage (our values are escaped, so no wide-character conversion), with
-// the parser compiled here rather than taken from the packaged library.
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
-
-#include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <cstdio>
 
 #include "platform/files.h"
+#include "platform/internal/ini_document.h"
 #include "platform/value.h"
 
 namespace plat {
@@ -102,46 +96,16 @@ bool parse_number(std::string_view s, double& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-// A file is taken as an INI file when it holds no NUL byte and every line is blank, a
-// comment, a section header (with an optional comment after it) or a key = value pair.
-bool looks_like_ini(std::string_view data) {
-    if (data.find('\0') != std::string_view::npos) return false;
-    if (data.substr(0, 3) == "\xEF\xBB\xBF") data.remove_prefix(3);
-    while (!data.empty()) {
-        auto end = data.find('\n');
-        std::string_view line = data.substr(0, end);
-        data = end == std::string_view::npos ? std::string_view() : data.substr(end + 1);
-        while (!line.empty() && (is_blank(line.front()) || line.front() == '\r'))
-            line.remove_prefix(1);
-        while (!line.empty() && (is_blank(line.back()) || line.back() == '\r'))
-            line.remove_suffix(1);
-        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-        if (line.front() == '[') {
-            // A header may be followed by a comment on its line: "[game_saves] ; progress".
-            auto close = line.find(']');
-            if (close == std::string_view::npos) return false;
-            std::string_view rest = line.substr(close + 1);
-            while (!rest.empty() && is_blank(rest.front())) rest.remove_prefix(1);
-            if (!rest.empty() && rest.front() != ';' && rest.front() != '#') return false;
-            continue;
-        }
-        auto eq = line.find('=');
-        if (eq == std::string_view::npos || eq == 0) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 struct IniFile::Impl {
-    CSimpleIniCaseA ini{true, false, false};
+    internal::IniDocument doc;
     std::string path;
     bool open = false;
     bool dirty = false;
-    bool corrupt = false;
 
-    const char* raw(std::string_view section, std::string_view key) const {
-        return ini.GetValue(encode(section, true).c_str(), encode(key, true).c_str(), nullptr);
+    const std::string* raw(std::string_view section, std::string_view key) const {
+        return doc.find(encode(section, true), encode(key, true));
     }
 };
 
@@ -153,18 +117,17 @@ bool IniFile::open(std::string_view name) {
     std::string path = resolve_path(name);
     if (path.empty()) return false;
     Impl& d = *impl_;
-    d.ini.Reset();
     d.path = path;
     d.open = true;
     d.dirty = false;
-    d.corrupt = false;
     std::string data;
-    if (read_file(path, data)) {
-        if (!looks_like_ini(data) || d.ini.LoadData(data.data(), data.size()) < 0) {
-            d.corrupt = true;
-            d.ini.Reset();
-        }
-    }
+    d.doc.parse(read_file(path, data) ? data : std::string());
+    if (!d.doc.is_text())
+        std::fprintf(stderr, "ini: %s is not a text file: it reads as empty and is never written\n",
+                     path.c_str());
+    else if (d.doc.has_unreadable())
+        std::fprintf(stderr, "ini: %s has lines that cannot be read: they are skipped and kept\n",
+                     path.c_str());
     return true;
 }
 
@@ -173,41 +136,42 @@ IniClose IniFile::close() {
     if (!d.open) return IniClose::not_open;
     IniClose result = IniClose::unchanged;
     if (d.dirty) {
-        std::string out;
-        bool ok = d.ini.Save(out, false) >= 0 && write_file_atomic(d.path, out);
+        // A file that is not text (edits to it are refused) is never overwritten.
+        const bool ok = d.doc.is_text() && write_file_atomic(d.path, d.doc.serialise());
         result = ok ? IniClose::written : IniClose::failed;
     }
-    d.ini.Reset();
+    d.doc.parse("");
     d.open = false;
     d.dirty = false;
-    d.corrupt = false;
     d.path.clear();
     return result;
 }
 
 bool IniFile::is_open() const { return impl_->open; }
 const std::string& IniFile::path() const { return impl_->path; }
-bool IniFile::was_corrupt() const { return impl_->corrupt; }
+bool IniFile::was_corrupt() const { return impl_->open && impl_->doc.has_unreadable(); }
 
 double IniFile::read_number(std::string_view section, std::string_view key, double def) const {
-    const char* v = impl_->raw(section, key);
+    const std::string* v = impl_->raw(section, key);
     double n;
-    return v && parse_number(decode(v), n) ? n : def;
+    return v && parse_number(decode(*v), n) ? n : def;
 }
 
 std::string IniFile::read_text(std::string_view section, std::string_view key,
                                std::string_view def) const {
-    const char* v = impl_->raw(section, key);
-    return v ? decode(v) : std::string(def);
+    const std::string* v = impl_->raw(section, key);
+    return v ? decode(*v) : std::string(def);
 }
 
 void IniFile::write_text(std::string_view section, std::string_view key, std::string_view value) {
     Impl& d = *impl_;
     if (!d.open || key.empty()) return;
-    std::string s = encode(section, true), k = encode(key, true), v = encode(value, false);
-    const char* old = d.ini.GetValue(s.c_str(), k.c_str(), nullptr);
-    if (old && v == old) return;
-    if (d.ini.SetValue(s.c_str(), k.c_str(), v.c_str()) >= 0) d.dirty = true;
+    // A file that is not text takes no edits; the close then reports the write as failed.
+    if (!d.doc.is_text()) {
+        d.dirty = true;
+        return;
+    }
+    if (d.doc.set(encode(section, true), encode(key, true), encode(value, false))) d.dirty = true;
 }
 
 void IniFile::write_number(std::string_view section, std::string_view key, double value) {
@@ -216,7 +180,7 @@ void IniFile::write_number(std::string_view section, std::string_view key, doubl
 }
 
 bool IniFile::section_exists(std::string_view section) const {
-    return impl_->ini.GetSection(encode(section, true).c_str()) != nullptr;
+    return impl_->doc.section_exists(encode(section, true));
 }
 
 bool IniFile::key_exists(std::string_view section, std::string_view key) const {
@@ -225,30 +189,23 @@ bool IniFile::key_exists(std::string_view section, std::string_view key) const {
 
 void IniFile::section_delete(std::string_view section) {
     Impl& d = *impl_;
-    if (d.open && d.ini.Delete(encode(section, true).c_str(), nullptr)) d.dirty = true;
+    if (d.open && d.doc.remove_section(encode(section, true))) d.dirty = true;
 }
 
 void IniFile::key_delete(std::string_view section, std::string_view key) {
     Impl& d = *impl_;
-    if (d.open && d.ini.Delete(encode(section, true).c_str(), encode(key, true).c_str()))
-        d.dirty = true;
+    if (d.open && d.doc.remove_key(encode(section, true), encode(key, true))) d.dirty = true;
 }
 
 std::vector<std::string> IniFile::sections() const {
-    CSimpleIniCaseA::TNamesDepend names;
-    impl_->ini.GetAllSections(names);
-    names.sort(CSimpleIniCaseA::Entry::LoadOrder());
     std::vector<std::string> out;
-    for (auto& n : names) out.push_back(decode(n.pItem));
+    for (const std::string& n : impl_->doc.sections()) out.push_back(decode(n));
     return out;
 }
 
 std::vector<std::string> IniFile::keys(std::string_view section) const {
-    CSimpleIniCaseA::TNamesDepend names;
-    impl_->ini.GetAllKeys(encode(section, true).c_str(), names);
-    names.sort(CSimpleIniCaseA::Entry::LoadOrder());
     std::vector<std::string> out;
-    for (auto& n : names) out.push_back(decode(n.pItem));
+    for (const std::string& n : impl_->doc.keys(encode(section, true))) out.push_back(decode(n));
     return out;
 }
 

@@ -6,10 +6,14 @@
 // (serialised maps are stored this way). Numbers are written in their shortest exact form and
 // read back exactly. Sections and keys are case sensitive.
 //
-// A missing file opens as empty; so does a corrupt one (binary bytes, lines that are neither a
-// section, a key = value pair, a comment nor blank), and every read then answers the caller's
-// default. Close writes the file only when something changed, through a temporary file in the
-// same folder that is flushed and then renamed into place: a crash leaves the old file whole.
+// A missing file opens as empty. Lines that cannot be read (neither a section header, a
+// key = value pair, a comment nor blank; and every line under a header that cannot be read)
+// are skipped, and kept as they are when the file is written; a message on stderr names the
+// file. A file that is not text (an image, say) reads as empty and is never written: its close
+// answers failed. Reading and writing split lines alike (see platform/internal/ini_document.h),
+// so a rewritten file reads back as what was written. Close writes the file only when
+// something changed, through a temporary file in the same folder that is flushed and then
+// renamed into place: a crash leaves the old file whole.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,7 +40,8 @@ public:
     bool open(std::string_view name);
     IniClose close();
     bool is_open() const;
-    // The full path of the open file ("" when none); whether it was corrupt when opened.
+    // The full path of the open file ("" when none); whether it had lines that cannot be read,
+    // or was not text, when opened.
     const std::string& path() const;
     bool was_corrupt() const;
 

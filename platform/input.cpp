@@ -70,6 +70,9 @@ struct InputState {
     std::map<SDL_FingerID, int> fingers;  // finger -> device
     std::multimap<long long, ScriptEvent> script;
     bool quit = false;
+    long long frame = 0;              // the frame whose input was gathered last
+    long long held_through = -1;      // keyboard held for its owner through this frame
+    int owner_scopes = 0;             // KeyboardOwner scopes alive
 };
 
 InputState& in() {
@@ -429,12 +432,24 @@ bool key_query(const std::array<bool, key_slots>& a, int k) {
 }  // namespace
 
 // ---- Keyboard ----
-bool key_held(int k) { return key_query(in().held, k); }
-bool key_pressed(int k) { return key_query(in().pressed, k); }
-bool key_released(int k) { return key_query(in().released, k); }
-int last_key() { return in().last_key; }
+namespace {
+// Whether the keyboard is hidden from the caller: held for its owner, outside the owner's scope.
+bool keys_hidden() {
+    const InputState& s = in();
+    return s.owner_scopes == 0 && s.frame <= s.held_through;
+}
+bool hidden_query(int k) { return k == key::none; }
+}  // namespace
+
+bool key_held(int k) { return keys_hidden() ? hidden_query(k) : key_query(in().held, k); }
+bool key_pressed(int k) { return keys_hidden() ? hidden_query(k) : key_query(in().pressed, k); }
+bool key_released(int k) { return keys_hidden() ? hidden_query(k) : key_query(in().released, k); }
+int last_key() { return keys_hidden() ? key::none : in().last_key; }
 void set_last_key(int k) { in().last_key = k; }
-const std::string& last_char() { return in().last_char; }
+const std::string& last_char() {
+    static const std::string nothing;
+    return keys_hidden() ? nothing : in().last_char;
+}
 void set_last_char(std::string s) { in().last_char = std::move(s); }
 
 void input_clear() {
@@ -449,6 +464,11 @@ void input_clear() {
     }
     s.wheel_up = s.wheel_down = false;
 }
+
+void keyboard_hold_through(long long frame) { in().held_through = frame; }
+bool keyboard_held_for_owner() { return in().frame <= in().held_through; }
+KeyboardOwner::KeyboardOwner() { ++in().owner_scopes; }
+KeyboardOwner::~KeyboardOwner() { --in().owner_scopes; }
 
 int key_from_name(std::string_view name) {
     std::string u = upper(name);
@@ -609,6 +629,7 @@ namespace internal {
 
 void input_frame_begin(long long frame) {
     InputState& s = in();
+    s.frame = frame;
     s.pressed.fill(false);
     s.released.fill(false);
     for (Pointer& p : s.ptr) {

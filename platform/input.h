@@ -80,6 +80,21 @@ void set_last_char(std::string s);
 // of the current frame's input is seen. A cleared key reads as up until it is pressed again or
 // the system's key repeat reports it down again.
 void input_clear();
+// Holding the keyboard for one owner (the debug console while it is open): through the given
+// frame, key queries made outside a KeyboardOwner scope answer as if no key were touched
+// (key::none is true, the last key is key::none and the last character ""), repeats and
+// releases included. The owner renews the hold every frame it runs; a hold not renewed lapses
+// after its frame, so an owner that stops running never keeps the keyboard. -1 releases it.
+void keyboard_hold_through(long long frame);
+bool keyboard_held_for_owner();
+// Key queries made while one of these lives see the keyboard as it is.
+class KeyboardOwner {
+public:
+    KeyboardOwner();
+    ~KeyboardOwner();
+    KeyboardOwner(const KeyboardOwner&) = delete;
+    KeyboardOwner& operator=(const KeyboardOwner&) = delete;
+};
 // Key code for a name used in input scripts ("SPACE", "A", "F5", "27"); -1 when unknown.
 int key_from_name(std::string_view name);
 

@@ -54,13 +54,22 @@ void reset_line() {
     global.cmd_previous = 0;
 }
 
+// While the console is open it holds the keyboard: no key, repeat or release reaches the
+// story's bindings (nor anything else outside the console) through the next frame, and each
+// step renews the hold. A console left without an engine object to run it lets go.
+void hold_keyboard(bool open) {
+    plat::keyboard_hold_through(open ? plat::frame_number() + 1 : -1);
+}
+
 // The console keys at the step start, while debug mode is on.
 void console_step() {
     const long long frame = plat::frame_number();
     if (frame == console_frame) return;
     console_frame = frame;
+    const plat::KeyboardOwner owner;
     if (plat::key_pressed(cmd_key)) sys_toggle_cmd();
     sys_cmd_perform();
+    hold_keyboard(global.cmd_visible == 1);
 }
 
 // The bar at the draw bracket's end, in the engine object's console font.
@@ -142,6 +151,7 @@ void sys_cmd_init() {
     g.ds_cmd = -1;
     g.ds_cmd_history = -1;
     console_frame = -1;
+    hold_keyboard(false);
     sys_console_step = console_step;
     sys_debug_console_bar = console_bar;
 }
@@ -164,6 +174,7 @@ void sys_toggle_cmd(int sound) {
     global.cmd_refresh = 1;
     if (sound >= 0 && plat::sound_exists(sound) && !plat::audio_is_playing(sound))
         plat::audio_play(sound, 1, false);
+    hold_keyboard(opening);
     if (opening) sys_cmd_register_builtins();
 }
 
@@ -178,6 +189,7 @@ void sys_cmd_add(std::string_view word, plat::ScriptFn handler) {
 
 void sys_cmd_perform() {
     if (global.cmd_visible != 1) return;
+    const plat::KeyboardOwner owner;
     // Key repeat. A new press starts the held time afresh: once the console has cleared the
     // input, the release of the key before it is never seen.
     if (plat::key_pressed(plat::key::any)) global.cmd_input_time = 0;

@@ -23,8 +23,12 @@ namespace {
 
 struct ConsoleStory : EngineObject {
     static inline std::string typed;  // the character the next step reports as typed
+    static inline int backspace_seen = 0;  // frames in which a binding saw Backspace
     void on_create() override { tavelo_object_init(); }
     void on_input() override {
+        if (plat::key_held(plat::key::backspace) || plat::key_pressed(plat::key::backspace) ||
+            plat::key_released(plat::key::backspace) || plat::last_key() == plat::key::backspace)
+            ++backspace_seen;
         if (!typed.empty()) plat::set_last_char(typed);
         typed.clear();
     }
@@ -49,6 +53,7 @@ protected:
     void SetUp() override {
         calls.clear();
         ConsoleStory::typed.clear();
+        ConsoleStory::backspace_seen = 0;
         if (plat::font_find(global.console_font_small) < 0)
             plat::font_add(plat::font_system_path("sans"), 12, global.console_font_small);
         h.room<ConsoleStory>();
@@ -241,6 +246,29 @@ TEST_F(Console, AHeldKeyRepeatsAfterADelayAndStopsWhenLetGo) {
     h.input_next("key_up LEFT");
     h.run(10);
     EXPECT_EQ(global.cmd_input_index, before);
+}
+
+// The story's bindings never see a key the console takes: not the press, not the repeats of
+// the held key, not its release. Once the console is closed they see keys again.
+TEST_F(Console, WhileOpenNoKeyReachesTheStory) {
+    open();
+    global.cmd_input = std::string(10, 'x');
+    global.cmd_input_index = 11;
+    h.input_next("key_down BACKSPACE");
+    for (int frame = 0; frame < 40; ++frame) {
+        if (frame > 0) h.input_next("key_repeat BACKSPACE");
+        h.run(1);
+    }
+    h.input_next("key_up BACKSPACE");
+    h.run(3);
+    EXPECT_LT(global.cmd_input.size(), 9u);  // the press and the repeats deleted characters
+    EXPECT_EQ(ConsoleStory::backspace_seen, 0);
+
+    key("ESCAPE");
+    ASSERT_EQ(global.cmd_visible, 0);
+    h.run(1);
+    key("BACKSPACE");
+    EXPECT_GT(ConsoleStory::backspace_seen, 0);
 }
 
 TEST_F(Console, OpeningAndClosing) {

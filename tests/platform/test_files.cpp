@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "platform/files.h"
+#include "platform/internal/files_hook.h"
 
 using namespace plat;
 namespace fs = std::filesystem;
@@ -112,4 +117,49 @@ TEST(Files, PlainFileNames) {
         EXPECT_TRUE(is_plain_file_name(ok)) << ok;
     for (const char* bad : {"", ".", "..", "../x.ini", "/etc/passwd", "a/b", "a\\b", "a\nb"})
         EXPECT_FALSE(is_plain_file_name(bad)) << bad;
+}
+
+// The safe writer's temporary file has a name of its own: a file the player named like it is
+// never touched, two writers of one name never share it, and the file keeps its mode.
+TEST(Files, SafeWritesUseATemporaryNameOfTheirOwn) {
+    fs::path dir = fresh_dir("tmpname");
+    set_save_directory(dir.string());
+    const std::string keep = resolve_path("keep.ini");
+    const std::string players = resolve_path("keep.ini.tmp");
+    ASSERT_TRUE(write_file_atomic(players, "the player's own file"));
+    ASSERT_TRUE(write_file_atomic(keep, "first"));
+    std::string back;
+    ASSERT_TRUE(read_file(players, back));
+    EXPECT_EQ(back, "the player's own file");
+
+    // A second writer finishes while the first waits before its rename: both succeed, and the
+    // file holds one whole text (the first writer's, renamed last).
+    bool nested = false;
+    internal::before_rename_hook() = [&](const std::string&) {
+        if (!nested) {
+            nested = true;
+            EXPECT_TRUE(write_file_atomic(keep, "second writer"));
+        }
+        return true;
+    };
+    EXPECT_TRUE(write_file_atomic(keep, "first writer, longer text"));
+    internal::before_rename_hook() = nullptr;
+    ASSERT_TRUE(read_file(keep, back));
+    EXPECT_EQ(back, "first writer, longer text");
+
+    for (mode_t mode : {0600, 0640}) {
+        ASSERT_EQ(::chmod(keep.c_str(), mode), 0);
+        ASSERT_TRUE(write_file_atomic(keep, "again"));
+        struct stat st;
+        ASSERT_EQ(::stat(keep.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+    }
+    // Nothing is left behind but the two files.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"keep.ini", "keep.ini.tmp"}));
+
+    set_save_directory("");
+    fs::remove_all(dir);
 }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/containers.h"
 #include "platform/files.h"
@@ -128,26 +130,90 @@ TEST_F(IniTest, ReadsAndDeletesOnAHandWrittenFile) {
     EXPECT_EQ(f.close(), IniClose::unchanged);
 }
 
-TEST_F(IniTest, CorruptOrMissingFileReadsAsEmptyWithDefaults) {
+// A file that is not text reads as empty and is never written over (an image in the save
+// folder that a save was given the name of).
+TEST_F(IniTest, AFileThatIsNotTextReadsAsEmptyAndIsNeverOverwritten) {
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    put("c.ini", png);
+    IniFile f;
+    ASSERT_TRUE(f.open("c.ini"));
+    EXPECT_TRUE(f.was_corrupt());
+    EXPECT_FALSE(f.section_exists("engine"));
+    EXPECT_EQ(f.read_number("engine", "event", 4), 4);
+    f.write_text("engine", "data", "a save");
+    EXPECT_EQ(f.read_text("engine", "data", "none"), "none");
+    EXPECT_EQ(f.close(), IniClose::failed);
+    EXPECT_EQ(slurp("c.ini"), png);
+}
+
+// Lines that cannot be read are skipped, and kept when the file is written: a stray line in a
+// progress file costs neither the keys around it nor itself.
+TEST_F(IniTest, UnreadableLinesAreSkippedAndKept) {
+    const std::string data =
+        "[game_saves]\nresume_game = 3\nthis line is stray\nset_rated = 1\n"
+        "[engine] junk\nevent = 1\n[Other]\nk = 2\n=no key\n[engi\n";
+    put("p.ini", data);
+    IniFile f;
+    ASSERT_TRUE(f.open("p.ini"));
+    EXPECT_TRUE(f.was_corrupt());
+    EXPECT_EQ(f.read_number("game_saves", "resume_game", 0), 3);
+    EXPECT_EQ(f.read_number("game_saves", "set_rated", 0), 1);
+    EXPECT_EQ(f.read_number("Other", "k", 0), 2);
+    // The keys under a header that cannot be read belong to no section.
+    EXPECT_FALSE(f.section_exists("engine"));
+    EXPECT_EQ(f.read_number("game_saves", "event", -1), -1);
+    EXPECT_EQ(f.sections(), (std::vector<std::string>{"game_saves", "Other"}));
+
+    f.write_number("game_saves", "resume_game", 4);
+    f.write_number("game_saves", "chapter", 2);
+    f.write_number("Other", "k2", 5);
+    EXPECT_EQ(f.close(), IniClose::written);
+    const std::string after = slurp("p.ini");
+    for (const char* kept : {"this line is stray\n", "[engine] junk\nevent = 1\n", "=no key\n",
+                             "[engi\n"})
+        EXPECT_NE(after.find(kept), std::string::npos) << kept;
+    ASSERT_TRUE(f.open("p.ini"));
+    EXPECT_EQ(f.read_number("game_saves", "resume_game", 0), 4);
+    EXPECT_EQ(f.read_number("game_saves", "chapter", 0), 2);
+    EXPECT_EQ(f.read_number("game_saves", "set_rated", 0), 1);
+    EXPECT_EQ(f.read_number("Other", "k2", 0), 5);
+    EXPECT_FALSE(f.section_exists("engine"));
+}
+
+// Reading and writing split lines alike, so whatever a file's line breaks and marks, what was
+// read and what was written read back after the rewrite.
+TEST_F(IniTest, ARewriteReadsBackAsWritten) {
     const std::pair<const char*, std::string> files[] = {
-        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
-        {"free text", "[engine]\nthis line is no key\n"},
-        {"cut header", "[engi"},
-        {"text after a header", "[engine] junk\nevent = 1\n"},
+        {"lone CR", "[s]\rk = 1\rj = x\r"},
+        {"CRLF", "[s]\r\nk = 1\r\nj = x\r\n"},
+        {"mark after blanks", "\n  \n\xEF\xBB\xBF[s]\nk = 1\n[t]\nj = x\n"},
+        {"mark first", "\xEF\xBB\xBF[s]\nk = 1\nj = x"},
+        {"keys above the first header", "k = 1\n[s]\nj = x\n"},
+        {"a section twice", "[s]\nk = 1\n[t]\nm = 0\n[s]\nj = x\n"},
+        {"CR inside a line", "[s]\nk = 1\r[t]\nj = x\n"},
     };
     for (auto& [name, data] : files) {
         SCOPED_TRACE(name);
-        put("c.ini", data);
+        put("r.ini", data);
         IniFile f;
-        ASSERT_TRUE(f.open("c.ini"));
-        EXPECT_TRUE(f.was_corrupt());
-        EXPECT_FALSE(f.section_exists("engine"));
-        EXPECT_EQ(f.read_number("engine", "event", 4), 4);
-        EXPECT_EQ(f.read_text("engine", "data", "none"), "none");
-        EXPECT_EQ(f.close(), IniClose::unchanged);
-        EXPECT_EQ(slurp("c.ini"), data);  // left alone when nothing was written
+        ASSERT_TRUE(f.open("r.ini"));
+        std::vector<std::tuple<std::string, std::string, std::string>> before;
+        for (const std::string& sec : f.sections())
+            for (const std::string& key : f.keys(sec))
+                before.emplace_back(sec, key, f.read_text(sec, key, "<none>"));
+        EXPECT_FALSE(before.empty());
+        f.write_text("s", "added", "new");
+        f.write_text("fresh", "n", "7");
+        ASSERT_EQ(f.close(), IniClose::written);
+        ASSERT_TRUE(f.open("r.ini"));
+        for (auto& [sec, key, value] : before) EXPECT_EQ(f.read_text(sec, key, "<none>"), value);
+        EXPECT_EQ(f.read_text("s", "added", ""), "new");
+        EXPECT_EQ(f.read_text("fresh", "n", ""), "7");
+        EXPECT_FALSE(f.was_corrupt());
     }
+}
 
+TEST_F(IniTest, MissingFileReadsAsEmptyWithDefaults) {
     ASSERT_TRUE(ini_open("missing.ini"));
     EXPECT_EQ(ini_read_number("s", "k", 2.5), 2.5);
     EXPECT_FALSE(ini_section_exists("s"));
@@ -181,6 +247,7 @@ TEST_F(IniTest, WriteStoppedBeforeTheRenameLeavesTheOldFile) {
     // The leftover temporary file is whole, and does not disturb the next open and write.
     ASSERT_FALSE(tmp_seen.empty());
     EXPECT_TRUE(fs::exists(tmp_seen));
+    const std::string leftover = slurp(tmp_seen);
 
     internal::before_rename_hook() = nullptr;
     ASSERT_TRUE(ini_open("p.ini"));
@@ -190,7 +257,7 @@ TEST_F(IniTest, WriteStoppedBeforeTheRenameLeavesTheOldFile) {
     ASSERT_TRUE(ini_open("p.ini"));
     EXPECT_EQ(ini_read_number("game_saves", "resume_game", 0), 9);
     ini_close();
-    EXPECT_FALSE(fs::exists(tmp_seen));
+    EXPECT_EQ(slurp(tmp_seen), leftover);  // a later write has a temporary file of its own
 }
 
 TEST_F(IniTest, UnwritableFolderReportsFailure) {
