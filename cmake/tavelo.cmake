@@ -1,5 +1,10 @@
 # Shared build rules: warnings, sanitizers, one static library per subsystem folder.
 add_compile_options(-Wall -Wextra)
+# Coverage instrumentation of the whole program for the libFuzzer targets (clang only; see
+# scripts/fuzz).
+if(TAVELO_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 if(TAVELO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

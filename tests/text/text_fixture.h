@@ -61,6 +61,8 @@ protected:
         global.text_speed = 25;
     }
 
+public:
+    // Also for programs that lay text out without the fixture (the fuzz targets).
     static int font_named(const std::string& name, int size) {
         const int f = plat::font_find(name);
         return f > 0 ? f : plat::font_add(plat::font_system_path("mono"), size, name);
@@ -69,10 +71,14 @@ protected:
     // A new row of the text table (texts) or label table, filled as a creator would before
     // the layout: white, no shadow or outline, the base font.
     int add_row(plat::Handle table, const std::string& name = "") {
+        return new_row(table, mono, name);
+    }
+    // The same in any font.
+    static int new_row(plat::Handle table, int font, const std::string& name = "") {
         const int r = sys_grid_append(table);
         plat::grid_set(table, ent_name, r, name);
         for (int c = ent_col1; c <= ent_col4; ++c) plat::grid_set(table, c, r, colour_white);
-        plat::grid_set(table, text_font, r, mono);
+        plat::grid_set(table, text_font, r, font);
         plat::grid_set(table, text_shadow, r, value_none);
         plat::grid_set(table, text_outline, r, value_none);
         plat::grid_set(table, text_line_widths, r, -1);
@@ -80,6 +86,8 @@ protected:
         plat::grid_set(table, text_surf, r, -1);
         return r;
     }
+
+protected:
     // Lays a text out into row r of the table with the row's own style.
     int lay(plat::Handle table, int r, const std::string& text, double wrap = 1000,
             const std::string& key = "k") {
