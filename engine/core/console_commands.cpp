@@ -13,7 +13,7 @@
 #include "engine/core/log_queue.h"
 #include "engine/core/save_load.h"
 #include "engine/core/settings.h"
-#include "engine/interaction/backlog_store.h"
+#include "engine/core/backlog_store.h"
 #include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/input.h"

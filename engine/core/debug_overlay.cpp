@@ -5,7 +5,7 @@
 
 #include "engine/core/engine_object.h"
 #include "engine/core/queries.h"
-#include "engine/interaction/backlog_store.h"
+#include "engine/core/backlog_store.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 

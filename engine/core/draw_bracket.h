@@ -6,31 +6,36 @@
 #include <functional>
 
 // The bracket's start: stores the view offset and sprite multiplier, clears mouse_hover, fades
-// the text layer, advances the camera's animation and computes the camera values of the frame
-// (per_x ... per_zoom_fg) with the camera row's drawn geometry.
+// the text layer, then runs the camera slot (the camera values of the frame, per_x ...
+// per_zoom_fg, and the camera row's drawn geometry).
 void sys_layer_set_target(double view_x, double view_y, double multiplier);
 // The bracket's end: switches the cursor when the pointer has moved, and in debug mode draws
 // the overlay.
 void sys_layer_reset_target();
 
-// The layer zooms of one frame for a background zoom and a foreground parallax strength.
-struct LayerZooms {
-    double bg = 1, chr = 1, emote = 1, fg = 1;
-};
-LayerZooms sys_layer_zooms(double zoom_bg, double strength_fg);
-// 1 / zoom, or 1 for a zoom of 0 (or not finite), so a drawn scale is never infinite.
-double sys_zoom_inverse(double zoom);
-
-// The renderers the dispatch calls, in dispatch order. They start as the kinds' own renderers;
-// tests swap in recording ones (and put the defaults back with sys_layer_renderers_reset()).
+// The slots the bracket and the dispatch call, in dispatch order. Every slot starts as a no-op;
+// each folder fills its own from its *_register_renderers() (the composition root,
+// engine/boot.cpp, calls them all), so the core never names a kind. A kind still to come keeps
+// its no-op slot until it registers. Tests swap in recording slots and put the registered ones
+// back with sys_layer_renderers_reset().
 struct LayerRenderers {
-    std::function<void(double)> scene, scene_legacy;
-    std::function<void(double)> chr;
-    std::function<void()> chr_legacy, emote, emote_legacy, perspective, effect;
-    std::function<void()> textbox, textbox_legacy;
-    std::function<void(double)> text;
-    std::function<void()> text_legacy, label, label_legacy, prompt, prompt_legacy;
-    std::function<void()> button, button_legacy, option, option_legacy;
+    // The camera values of the frame, from the view offset (the bracket's start).
+    std::function<void(double view_x, double view_y)> camera = [](double, double) {};
+    std::function<void(double layer)> scene = [](double) {}, scene_legacy = [](double) {};
+    std::function<void(double highlight)> chr = [](double) {};
+    std::function<void()> chr_legacy = [] {}, emote = [] {}, emote_legacy = [] {};
+    std::function<void()> perspective = [] {}, effect = [] {};
+    std::function<void()> textbox = [] {}, textbox_legacy = [] {};
+    std::function<void(double highlight)> text = [](double) {};
+    std::function<void()> text_legacy = [] {}, label = [] {}, label_legacy = [] {};
+    std::function<void()> prompt = [] {}, prompt_legacy = [] {};
+    std::function<void()> button = [] {}, button_legacy = [] {};
+    std::function<void()> option = [] {}, option_legacy = [] {};
 };
+// The table the dispatch runs now.
 LayerRenderers& sys_layer_renderers();
+// Lets a folder fill its slots: `fill` writes them into the table as registered, and the running
+// table takes them too. Registering a slot again replaces it.
+void sys_layer_renderers_register(const std::function<void(LayerRenderers&)>& fill);
+// Puts the table as registered back in place of any swapped slots.
 void sys_layer_renderers_reset();

@@ -2,8 +2,10 @@
 #include "engine/core/engine_object.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/jumps.h"
+#include "engine/core/owned_cells.h"
 #include "platform/audio.h"
 #include "platform/draw.h"
 #include "platform/font.h"
@@ -12,76 +14,49 @@
 
 namespace {
 
-plat::Value as_value(const plat::Value& v) { return v; }
-plat::Value as_value(const std::string& s) { return plat::Value(s); }
-plat::Value as_value(double d) { return plat::Value(d); }
-plat::Value as_value(int i) { return plat::Value(i); }
-
-bool cell_exists_surface(const plat::Value& v) {
-    return v.is_number() && v.as_int() >= 0 && plat::surface_exists(v.as_int());
-}
-
-void free_surface_cell(plat::Handle table, int col, int row) {
-    const plat::Value& v = plat::grid_get(table, col, row);
-    if (cell_exists_surface(v)) plat::surface_free(v.as_int());
-}
-
-void destroy_grid_cell(plat::Handle table, int col, int row) {
-    const plat::Value& v = plat::grid_get(table, col, row);
-    if (v.is_number() && plat::grid_exists(v.as_int())) plat::grid_destroy(v.as_int());
-}
-
-void destroy_list_cell(plat::Handle table, int col, int row) {
-    const plat::Value& v = plat::grid_get(table, col, row);
-    if (v.is_number() && plat::list_exists(v.as_int())) plat::list_destroy(v.as_int());
-}
-
-// A sound cell holds an instance handle; an asset number there (or the 0 of an unwritten cell)
-// must never stop every instance of an asset.
-void stop_sound_cell(plat::Handle table, int col, int row) {
-    const plat::Value& v = plat::grid_get(table, col, row);
-    if (v.is_number() && v.as_int() >= plat::first_sound_instance) plat::audio_stop(v.as_int());
-}
-
-// The deformation surfaces, point grid and three uniform tables of a row of the common block.
-void release_motion_cells(plat::Handle table, int row) {
-    free_surface_cell(table, ent_def_surf, row);
-    free_surface_cell(table, ent_def_fade_surf, row);
-    destroy_grid_cell(table, ent_def_points, row);
-    destroy_grid_cell(table, ent_shader_floats, row);
-    destroy_grid_cell(table, ent_shader_matrices, row);
-    destroy_grid_cell(table, ent_shader_samplers, row);
-}
-
 void destroy_table(plat::Handle& table) {
     if (plat::grid_exists(table)) plat::grid_destroy(table);
     table = -1;
 }
 
-// Runs fn for every row of an existing table.
-template <class F>
-void each_row(plat::Handle table, F fn) {
-    if (!plat::grid_exists(table)) return;
-    const int rows = plat::grid_height(table);
-    for (int r = 0; r < rows; ++r) fn(r);
+using TableMember = plat::Handle EngineObject::*;
+
+// The thirteen tables in the order the clear releases them, each with the release its kind
+// registered.
+struct ClearSlot {
+    TableMember table;
+    RowRelease release = nullptr;
+};
+
+std::array<ClearSlot, 13>& clear_slots() {
+    static std::array<ClearSlot, 13> slots{{
+        {&EngineObject::ds_perspective},
+        {&EngineObject::ds_scene},
+        {&EngineObject::ds_character},
+        {&EngineObject::ds_emote},
+        {&EngineObject::ds_effect},
+        {&EngineObject::ds_textbox},
+        {&EngineObject::ds_text},
+        {&EngineObject::ds_label},
+        {&EngineObject::ds_prompt},
+        {&EngineObject::ds_button},
+        {&EngineObject::ds_option},
+        {&EngineObject::ds_audio},
+        {&EngineObject::ds_vox},
+    }};
+    return slots;
 }
 
 }  // namespace
 
 bool EngineObject::has_member(std::string_view name) const {
-#define TAVELO_HAS(type, var) \
-    if (name == #var) return true;
-    TAVELO_ENGINE_VARIABLES(TAVELO_HAS)
-#undef TAVELO_HAS
-    return false;
+    TAVELO_ENGINE_VARIABLES(TAVELO_HOST_HAS)
+    return HostObject::has_member(name);
 }
 
 plat::Value EngineObject::get_member(std::string_view name) const {
-#define TAVELO_GET(type, var) \
-    if (name == #var) return as_value(var);
-    TAVELO_ENGINE_VARIABLES(TAVELO_GET)
-#undef TAVELO_GET
-    return {};
+    TAVELO_ENGINE_VARIABLES(TAVELO_HOST_GET)
+    return HostObject::get_member(name);
 }
 
 EngineObject* sys_engine() { return dynamic_cast<EngineObject*>(plat::self()); }
@@ -212,104 +187,28 @@ void tavelo_object_init() {
     plat::grid_set(p, ent_anim_alpha, 0, 1);
 }
 
+void sys_object_clear_register(plat::Handle EngineObject::*table, RowRelease release) {
+    for (ClearSlot& slot : clear_slots())
+        if (slot.table == table) slot.release = release;
+}
+
 void tavelo_object_clear(double destroy) {
     EngineObject* e = sys_engine();
     if (!e) return;
 
-    // 1. Camera.
-    each_row(e->ds_perspective, [&](int r) {
-        free_surface_cell(e->ds_perspective, ent_per_surf, r);
-        free_surface_cell(e->ds_perspective, ent_per_snapshot, r);
-        destroy_grid_cell(e->ds_perspective, ent_shader_floats, r);
-        destroy_grid_cell(e->ds_perspective, ent_shader_matrices, r);
-        destroy_grid_cell(e->ds_perspective, ent_shader_samplers, r);
-    });
-    destroy_table(e->ds_perspective);
-
-    // 2. Scenes.
-    each_row(e->ds_scene, [&](int r) {
-        free_surface_cell(e->ds_scene, scene_surf, r);
-        free_surface_cell(e->ds_scene, ent_fade_surf, r);
-        release_motion_cells(e->ds_scene, r);
-    });
-    destroy_table(e->ds_scene);
-
-    // 3. Characters with their attachment tables.
-    each_row(e->ds_character, [&](int r) {
-        free_surface_cell(e->ds_character, char_surf, r);
-        free_surface_cell(e->ds_character, ent_fade_surf, r);
-        release_motion_cells(e->ds_character, r);
-        const plat::Value& att = plat::grid_get(e->ds_character, char_attachments, r);
-        if (att.is_number() && plat::grid_exists(att.as_int())) {
-            const plat::Handle a = att.as_int();
-            each_row(a, [&](int ar) { release_motion_cells(a, ar); });
-            plat::grid_destroy(a);
-        }
-    });
-    destroy_table(e->ds_character);
-
-    // 4. Emotes.
-    destroy_table(e->ds_emote);
-
-    // 5. Effects. A vibration an effect left running must not outlive its engine object.
-    const bool had_effects = plat::grid_height(e->ds_effect) > 0;
-    each_row(e->ds_effect, [&](int r) { destroy_grid_cell(e->ds_effect, ent_ef_vars, r); });
-    destroy_table(e->ds_effect);
-    if (had_effects) plat::gamepad_set_vibration(0, 0, 0);
-
-    // 6. Textboxes.
-    each_row(e->ds_textbox, [&](int r) { release_motion_cells(e->ds_textbox, r); });
-    destroy_table(e->ds_textbox);
-
-    // 7. Texts.
-    each_row(e->ds_text, [&](int r) {
-        free_surface_cell(e->ds_text, text_surf, r);
-        free_surface_cell(e->ds_text, ent_fade_surf, r);
-        release_motion_cells(e->ds_text, r);
-        destroy_grid_cell(e->ds_text, text_links, r);
-        destroy_list_cell(e->ds_text, text_line_widths, r);
-    });
-    destroy_table(e->ds_text);
-
-    // 8. Labels.
-    each_row(e->ds_label, [&](int r) {
-        free_surface_cell(e->ds_label, text_surf, r);
-        free_surface_cell(e->ds_label, ent_fade_surf, r);
-        release_motion_cells(e->ds_label, r);
-        destroy_list_cell(e->ds_label, text_line_widths, r);
-    });
-    destroy_table(e->ds_label);
-
-    // 9. Prompts.
-    each_row(e->ds_prompt, [&](int r) { release_motion_cells(e->ds_prompt, r); });
-    destroy_table(e->ds_prompt);
-
-    // 10. Buttons, then options.
-    each_row(e->ds_button, [&](int r) { free_surface_cell(e->ds_button, button_text_surf, r); });
-    destroy_table(e->ds_button);
-    each_row(e->ds_option, [&](int r) { free_surface_cell(e->ds_option, button_text_surf, r); });
-    destroy_table(e->ds_option);
-
-    // 11. Audio: the playing sound and the old one of a running cross-fade.
-    each_row(e->ds_audio, [&](int r) {
-        stop_sound_cell(e->ds_audio, audio_handle, r);
-        stop_sound_cell(e->ds_audio, audio_old_handle, r);
-    });
-    destroy_table(e->ds_audio);
-
-    // 12. Vox.
-    each_row(e->ds_vox, [&](int r) {
-        destroy_list_cell(e->ds_vox, vox_sounds, r);
-        destroy_list_cell(e->ds_vox, vox_old_sounds, r);
-    });
-    destroy_table(e->ds_vox);
+    // Every table with what its kind's rows own (in the fixed order of the slots).
+    for (const ClearSlot& slot : clear_slots()) {
+        plat::Handle& table = e->*slot.table;
+        if (slot.release) sys_each_row(table, slot.release);
+        destroy_table(table);
+    }
 
     // The speaker-highlight surface: init forgets it, so it is released here.
     if (e->surf_highlight >= 0 && plat::surface_exists(e->surf_highlight))
         plat::surface_free(e->surf_highlight);
     e->surf_highlight = -1;
 
-    // 13. Labels forgotten, pending requests dropped, no current event. An owed display refresh
+    // Labels forgotten, pending requests dropped, no current event. An owed display refresh
     // goes too: whatever rebuilds this object's stage builds it for the display as it is.
     e->event_label.clear();
     sys_jump_drop(*e);

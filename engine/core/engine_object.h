@@ -16,13 +16,15 @@
 #include "engine/core/columns.h"
 #include "engine/core/config.h"
 #include "engine/core/constants.h"
+#include "engine/core/host_object.h"
+#include "engine/core/table_row.h"
 #include "platform/containers.h"
 #include "platform/runtime.h"
 #include "platform/value.h"
 
-// Scalar engine-object variables that answer by name (has_variable / get_variable), e.g. the
-// "ds_text" test by which the rest of the system tells an engine object, or a shader sampler
-// naming the variable that holds a surface. X(type, name).
+// Scalar engine-object variables that answer by name (has_variable / get_variable) beyond the
+// host object's own, e.g. the "ds_text" test by which the rest of the system tells an engine
+// object, or a shader sampler naming the variable that holds a surface. X(type, name).
 #define TAVELO_ENGINE_VARIABLES(X)                                                             \
     X(int, event_id) X(int, event_count) X(int, event_current) X(int, event_exit)              \
     X(int, event_previous) X(double, event_pause) X(int, event_skip) X(int, event_skip_id)     \
@@ -30,9 +32,7 @@
     X(int, event_skip_src) X(int, event_noskip)                                                \
     X(int, action_id) X(int, action_count) X(int, action_complete) X(int, action_current)      \
     X(int, action_previous) X(double, action_pause) X(double, action_skip)                     \
-    X(int, action_skip_active) X(double, action_delta) X(double, action_image_index)           \
-    X(int, button_count) X(plat::Value, button_hover) X(plat::Value, button_select)            \
-    X(plat::Value, button_result)                                                              \
+    X(int, action_skip_active)                                                                 \
     X(int, option_id) X(int, option_count) X(int, option_current) X(int, option_exit)          \
     X(double, option_pause) X(plat::Value, option_hover) X(plat::Value, option_select)         \
     X(plat::Value, option_result) X(int, option_snd_hover) X(int, option_snd_select)           \
@@ -40,11 +40,8 @@
     X(int, text_continue) X(std::string, text_label_auto) X(int, text_pause)                   \
     X(double, text_xprevious) X(double, text_yprevious)                                        \
     X(int, keyframe_id) X(int, keyframe_count) X(int, keyframe_current)                        \
-    X(int, mouse_hover) X(int, mouse_hover_enable) X(int, mouse_hover_check)                   \
-    X(double, mouse_xprevious) X(double, mouse_yprevious)                                      \
     X(int, attach_count) X(int, attach_length) X(plat::Handle, surf_highlight)                 \
-    X(double, room_delta) X(double, room_factor) X(double, room_image_rate)                    \
-    X(double, room_multiplier) X(double, room_xoffset) X(double, room_yoffset)                 \
+    X(double, room_xoffset) X(double, room_yoffset)                                            \
     X(int, fnt_console)                                                                        \
     X(plat::Handle, ds_perspective) X(plat::Handle, ds_scene) X(plat::Handle, ds_character)    \
     X(plat::Handle, ds_emote) X(plat::Handle, ds_textbox) X(plat::Handle, ds_text)             \
@@ -56,7 +53,6 @@
     X(double, per_strength_bg) X(double, per_strength_char) X(double, per_strength_emote)      \
     X(double, per_strength_fg) X(double, per_zoom_bg) X(double, per_zoom_char)                 \
     X(double, per_zoom_emote) X(double, per_zoom_fg)                                           \
-    X(double, trig_sine) X(double, trig_cosine)                                                \
     X(double, input_width) X(double, input_height) X(double, input_x) X(double, input_y)       \
     X(double, input_xscale) X(double, input_yscale) X(double, input_rot) X(double, input_rate) \
     X(double, trans_left) X(double, trans_top) X(double, trans_width) X(double, trans_height)  \
@@ -68,7 +64,7 @@
     X(double, anim_yoffset) X(double, anim_ease)                                               \
     X(int, def_width) X(int, def_height) X(double, def_ease) X(double, ef_ease)
 
-class EngineObject : public plat::Instance {
+class EngineObject : public HostObject {
 public:
     // ---- Event state ----
     int event_id = -1;
@@ -99,15 +95,11 @@ public:
     double action_pause = 0;
     double action_skip = 0;  // 0..1; any value above 0 is on
     int action_skip_active = 0;
-    double action_delta = 0;
-    double action_image_index = 0;
     // Numbers of the current event's actions that have reported completion, so that a repeated
     // report of one action is not counted twice. Emptied whenever action_complete is reset.
     std::set<int> action_done;
 
-    // ---- Button and option state ----
-    int button_count = 0;
-    plat::Value button_hover = -1, button_select = -1, button_result = -1;
+    // ---- Option state (the button state is the host object's) ----
     int option_id = -1;
     int option_count = 0;
     int option_current = 0;
@@ -128,22 +120,12 @@ public:
     int keyframe_count = 0;
     int keyframe_current = 0;
 
-    // ---- Pointer and cursor ----
-    int mouse_hover = 0;
-    int mouse_hover_enable = 1;
-    int mouse_hover_check = 0;
-    double mouse_xprevious = 0, mouse_yprevious = 0;
-
     // ---- Characters ----
     int attach_count = 0;
     int attach_length = width_attachment;
     plat::Handle surf_highlight = -1;
 
-    // ---- Timing and view ----
-    double room_delta = 1000000.0 / 60.0;
-    double room_factor = 1;
-    double room_image_rate = 1;
-    double room_multiplier = 1;
+    // ---- View (the timing is the host object's) ----
     double room_xoffset = 0, room_yoffset = 0;
     int fnt_console = -1;
 
@@ -168,9 +150,6 @@ public:
     double per_strength_bg = 0.25, per_strength_char = 0.5, per_strength_emote = 0.75,
            per_strength_fg = 1;
     double per_zoom_bg = 1, per_zoom_char = 1, per_zoom_emote = 1, per_zoom_fg = 1;
-
-    // ---- Rotation cache of this instance ----
-    double trig_sine = 0, trig_cosine = 1;
 
     // ---- Keyframe-script inputs and outputs (scratch state of one run) ----
     double input_width = 0, input_height = 0, input_x = 0, input_y = 0;
@@ -204,6 +183,14 @@ void tavelo_object_init();
 // its labels and sets event_current to -1; with destroy equal to 1 the instance is then
 // destroyed. A second clear frees nothing more.
 void tavelo_object_clear(double destroy = 0);
+
+// Per-kind cleanup of the clear: for each of the thirteen tables, in a fixed order, the clear
+// runs the release its kind registered on every row (what the row owns beyond its cells: see
+// engine/core/owned_cells.h), then destroys the table. Each folder registers its kinds from its
+// *_register_cleanup() (called by engine/boot.cpp); a table with none registered is destroyed
+// with nothing else freed. Registering again replaces the release.
+using RowRelease = void (*)(const TableRow& row);
+void sys_object_clear_register(plat::Handle EngineObject::*table, RowRelease release);
 
 // The draw of every engine object: the draw bracket and the renderers of every kind in their
 // fixed order (engine/core/draw_bracket.cpp).

@@ -5,8 +5,7 @@
 
 #include "engine/core/columns.h"
 #include "engine/core/config.h"
-#include "engine/core/engine_object.h"
-#include "engine/interaction/backlog_store.h"
+#include "engine/core/host_object.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/runtime.h"
@@ -21,12 +20,11 @@ struct Trig {
 // Code that runs outside any instance keeps one cache of its own.
 Trig outside_cache;
 
-// The cache of the calling instance: the engine and backlog objects have their own members;
-// any other instance keeps it in its variables trig_sine and trig_cosine.
+// The cache of the calling instance: a host object (engine or backlog object) has its own
+// members; any other instance keeps it in its variables trig_sine and trig_cosine.
 Trig rot_cache() {
     plat::Instance* self = plat::self();
-    if (auto* e = dynamic_cast<EngineObject*>(self)) return {e->trig_sine, e->trig_cosine};
-    if (auto* l = dynamic_cast<LogObject*>(self)) return {l->trig_sine, l->trig_cosine};
+    if (HostObject* h = sys_host()) return {h->trig_sine, h->trig_cosine};
     if (!self) return outside_cache;
     const plat::Value sine = self->get_variable("trig_sine");
     const plat::Value cosine = self->get_variable("trig_cosine");
@@ -36,12 +34,9 @@ Trig rot_cache() {
 
 void set_rot_cache(Trig t) {
     plat::Instance* self = plat::self();
-    if (auto* e = dynamic_cast<EngineObject*>(self)) {
-        e->trig_sine = t.sine;
-        e->trig_cosine = t.cosine;
-    } else if (auto* l = dynamic_cast<LogObject*>(self)) {
-        l->trig_sine = t.sine;
-        l->trig_cosine = t.cosine;
+    if (HostObject* h = sys_host()) {
+        h->trig_sine = t.sine;
+        h->trig_cosine = t.cosine;
     } else if (self) {
         self->set_variable("trig_sine", t.sine);
         self->set_variable("trig_cosine", t.cosine);
@@ -133,18 +128,10 @@ void sys_cursor_apply(int value) {
 }
 
 void sys_mouse_hover(double state) {
-    plat::Instance* self = plat::self();
-    int* enable = nullptr;
-    int* check = nullptr;
-    if (auto* e = dynamic_cast<EngineObject*>(self)) {
-        enable = &e->mouse_hover_enable;
-        check = &e->mouse_hover_check;
-    } else if (auto* l = dynamic_cast<LogObject*>(self)) {
-        enable = &l->mouse_hover_enable;
-        check = &l->mouse_hover_check;
-    } else {
-        return;
-    }
+    HostObject* h = sys_host();
+    if (!h) return;
+    int* enable = &h->mouse_hover_enable;
+    int* check = &h->mouse_hover_check;
     if (state == 1) {
         if (*check == 0) {
             if (*enable == 1) sys_cursor_apply(global.cursor_pointer);

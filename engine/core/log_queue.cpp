@@ -5,7 +5,7 @@
 
 #include "engine/core/columns.h"
 #include "engine/core/config.h"
-#include "engine/interaction/backlog_store.h"
+#include "engine/core/backlog_store.h"
 
 plat::Handle sys_queue_table(std::string_view name) {
     auto it = global.sys_queue.find(name);

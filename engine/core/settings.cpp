@@ -8,7 +8,7 @@
 #include "engine/core/geometry.h"
 #include "engine/core/log_queue.h"
 #include "engine/core/queries.h"
-#include "engine/interaction/backlog_store.h"
+#include "engine/core/backlog_store.h"
 #include "platform/audio.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine_object.h"
 #include "engine/core/events.h"
+#include "engine/core/owned_cells.h"
 #include "engine/core/queries.h"
 #include "engine/core/utilities.h"
 #include "engine/motion/ease.h"
@@ -223,15 +224,15 @@ void tavelo_effect_stop(const plat::Value& id) {
     sys_action_term();
 }
 
+void sys_effect_release_row(const TableRow& row) {
+    sys_release_cell(row, {ent_ef_vars, Owned::grid});
+    plat::gamepad_set_vibration(0, 0, 0);
+}
+
 void sys_effect_clear() {
     EngineObject* e = sys_engine();
     if (!e || !plat::grid_exists(e->ds_effect)) return;
-    const int rows = plat::grid_height(e->ds_effect);
-    for (int r = 0; r < rows; ++r) {
-        const plat::Value& v = plat::grid_get(e->ds_effect, ent_ef_vars, r);
-        if (v.is_number() && plat::grid_exists(v.as_int())) plat::grid_destroy(v.as_int());
-    }
+    sys_each_row(e->ds_effect, sys_effect_release_row);
     plat::grid_destroy(e->ds_effect);
     e->ds_effect = -1;
-    if (rows > 0) plat::gamepad_set_vibration(0, 0, 0);
 }

@@ -56,6 +56,10 @@ void sys_effect_term(int row);
 // block, and stops gamepad 0's motors when an effect was there (a looping vibration would
 // otherwise go on for good). For the clear of the engine object and the replay rebuild.
 void sys_effect_clear();
+// What an effect row owns beyond its cells (its variable table); a vibration an effect left
+// running stops with it, since it must not outlive its engine object.
+struct TableRow;
+void sys_effect_release_row(const TableRow& row);
 
 // ---- For effect scripts ----
 // ef_var at the index on the running engine object, grown with 0 so a keyframe block can

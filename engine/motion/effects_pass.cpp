@@ -2,6 +2,7 @@
 // frame, in table order, with the view's top-left as its input position.
 #include "engine/motion/effects_pass.h"
 
+#include "engine/core/draw_bracket.h"
 #include "engine/core/engine_object.h"
 #include "engine/motion/effect.h"
 
@@ -19,4 +20,12 @@ void sys_layer_draw_effect() {
         if (e->ds_effect != before) break;  // the last row went: the table is a new, empty one
         if (plat::grid_height(e->ds_effect) >= rows) ++row;
     }
+}
+
+void motion_register_renderers() {
+    sys_layer_renderers_register([](LayerRenderers& r) { r.effect = sys_layer_draw_effect; });
+}
+
+void motion_register_cleanup() {
+    sys_object_clear_register(&EngineObject::ds_effect, sys_effect_release_row);
 }

@@ -2,7 +2,7 @@
 // name and the attachment in that character's own table (never a row index kept between steps:
 // both tables are re-sorted and rows deleted at any time). With two characters of one name only
 // the first one's table is searched, so an id is never taken from one table and used on another.
-// The creates are the kind's own; the rest are the shared operations of engine/stage/entity_ops.h
+// The creates are the kind's own; the rest are the shared operations of engine/entity/entity_ops.h
 // given that lookup.
 #include "engine/stage/attachment.h"
 
@@ -20,7 +20,7 @@
 #include "engine/motion/deform.h"
 #include "engine/motion/shader_uniforms.h"
 #include "engine/motion/transition.h"
-#include "engine/stage/entity_ops.h"
+#include "engine/entity/entity_ops.h"
 #include "platform/draw.h"
 
 namespace {

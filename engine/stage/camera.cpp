@@ -5,6 +5,7 @@
 #include "engine/stage/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/columns.h"
 #include "engine/core/config.h"
@@ -13,7 +14,7 @@
 #include "engine/core/events.h"
 #include "engine/motion/anim.h"
 #include "engine/motion/shader_uniforms.h"
-#include "engine/stage/entity_ops.h"
+#include "engine/entity/entity_ops.h"
 #include "engine/stage/renderers.h"
 #include "platform/draw.h"
 #include "platform/shader.h"
@@ -279,4 +280,63 @@ void sys_layer_draw_perspective() {
     sys_shader_perform(e->ds_perspective, 0);
     plat::draw_surface_stretched_ext(surf, e->room_xoffset, e->room_yoffset, dw, dh, colour_white, 1);
     plat::shader_reset();
+}
+
+LayerZooms sys_layer_zooms(double zoom_bg, double strength_fg) {
+    double excess = zoom_bg - 1;
+    if (excess < 0) excess = 0.005;
+    LayerZooms z;
+    z.bg = zoom_bg;
+    z.chr = zoom_bg + excess * 1.25 * (0.5 * strength_fg);
+    z.emote = zoom_bg + excess * 1.5 * (0.75 * strength_fg);
+    z.fg = zoom_bg + excess * 1.75 * strength_fg;
+    return z;
+}
+
+double sys_zoom_inverse(double zoom) {
+    if (zoom == 0 || !std::isfinite(zoom)) return 1;
+    return 1 / zoom;
+}
+
+void sys_perspective_frame(double view_x, double view_y) {
+    EngineObject* e = sys_engine();
+    if (!e) return;
+    const plat::Handle cam = e->ds_perspective;
+    if (!plat::grid_exists(cam) || plat::grid_height(cam) < 1) return;
+    auto num = [&](int col) { return plat::grid_get(cam, col, 0).num(); };
+    double ax = 0, ay = 0, axo = 0, ayo = 0, arot = 0, azoom = 1, astrength = 1;
+    if (sys_anim_perform(cam, 0) == 1) {
+        ax = num(ent_anim_x);
+        ay = num(ent_anim_y);
+        axo = num(ent_per_anim_xoffset);
+        ayo = num(ent_per_anim_yoffset);
+        arot = num(ent_anim_rot);
+        azoom = num(ent_anim_xscale);
+        astrength = num(ent_anim_yscale);
+    }
+    e->per_x = num(ent_x) + ax;
+    e->per_y = num(ent_y) + ay;
+    e->per_xoffset = num(ent_per_xoffset) + axo;
+    e->per_yoffset = num(ent_per_yoffset) + ayo;
+    e->per_width = e->per_x + 0.5 * num(ent_width);
+    e->per_height = e->per_y + 0.5 * num(ent_height);
+    e->per_rot = num(ent_rot) + arot;
+    e->per_strength_fg = num(ent_per_strength) * astrength;
+    e->per_strength_emote = 0.75 * e->per_strength_fg;
+    e->per_strength_char = 0.5 * e->per_strength_fg;
+    e->per_strength_bg = 0.25 * e->per_strength_fg;
+    const LayerZooms z = sys_layer_zooms(num(ent_per_zoom) * azoom, e->per_strength_fg);
+    e->per_zoom_bg = z.bg;
+    e->per_zoom_char = z.chr;
+    e->per_zoom_emote = z.emote;
+    e->per_zoom_fg = z.fg;
+
+    plat::grid_set(cam, ent_drawn_width, 0, num(ent_width));
+    plat::grid_set(cam, ent_drawn_height, 0, num(ent_height));
+    plat::grid_set(cam, ent_drawn_x, 0, view_x + e->per_x);
+    plat::grid_set(cam, ent_drawn_y, 0, view_y + e->per_y);
+    const double inv = sys_zoom_inverse(e->per_zoom_bg);
+    plat::grid_set(cam, ent_drawn_xscale, 0, inv);
+    plat::grid_set(cam, ent_drawn_yscale, 0, inv);
+    plat::grid_set(cam, ent_drawn_rot, 0, e->per_rot);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The camera (the perspective record, the single row of ds_perspective): its actions and the
-// camera pass sys_layer_draw_perspective (declared in engine/stage/renderers.h). The draw
-// bracket turns the record into the camera values of each frame and runs its animation.
+// camera pass sys_layer_draw_perspective (declared in engine/stage/renderers.h), and the camera slot of the
+// draw bracket that turns the record into the camera values of each frame and runs its
+// animation.
 //
 // Camera values are given position first, then focal offset, zoom, rotation and strength. Every
 // value written keeps the zoom at min_zoom or more and the strength at 0 or more, also while an
@@ -30,3 +31,15 @@ void tavelo_perspective_anim_stop();
 void tavelo_perspective_shader_start(const plat::Value& shader, double duration,
                                      double ease = 0);
 void tavelo_perspective_shader_stop(double duration, double ease = 0);
+
+// The layer zooms of one frame for a background zoom and a foreground parallax strength.
+struct LayerZooms {
+    double bg = 1, chr = 1, emote = 1, fg = 1;
+};
+LayerZooms sys_layer_zooms(double zoom_bg, double strength_fg);
+// 1 / zoom, or 1 for a zoom of 0 (or not finite), so a drawn scale is never infinite.
+double sys_zoom_inverse(double zoom);
+// The camera slot of the draw bracket: advances the camera's animation and computes the camera
+// values of the frame (per_x ... per_zoom_fg) with the camera row's drawn geometry for the view
+// offset.
+void sys_perspective_frame(double view_x, double view_y);

@@ -1,5 +1,5 @@
 // The entity operations of characters: the creates and the replace (faces, renames, facing) are
-// the kind's own; the rest are the shared operations of engine/stage/entity_ops.h. As for every
+// the kind's own; the rest are the shared operations of engine/entity/entity_ops.h. As for every
 // visible kind, each action resolves its rows afresh at set-up and at each per-step run and keeps
 // its state in the row's own columns; a per-step run that finds none of its rows any more
 // completes the action.
@@ -19,7 +19,7 @@
 #include "engine/motion/deform.h"
 #include "engine/motion/shader_uniforms.h"
 #include "engine/motion/transition.h"
-#include "engine/stage/entity_ops.h"
+#include "engine/entity/entity_ops.h"
 #include "platform/draw.h"
 
 int char_face_frames(int sprite) {
@@ -235,6 +235,8 @@ void release_row(const TableRow& row) {
 }
 
 }  // namespace
+
+void sys_char_release_row(const TableRow& row) { release_row(row); }
 
 void tavelo_char_modify_ext(const Value& name, double x, double y, double z, double xscale,
                             double yscale, double rot, const Value& col1, const Value& col2,

@@ -2,7 +2,7 @@
 // Characters: the people on the stage (ds_character, entity type 2). A body sprite with an idle
 // and a talking face drawn on it at a fixed spot, an attachment table of their own, a facing
 // that can be mirrored (a negative ent_offset_xscale), and the talking and speaker flags set by
-// the speech hook (engine/stage/speech.h). The fifteen entity operations of the kind; all but
+// the speech hook (engine/entity/speech.h). The fifteen entity operations of the kind; all but
 // tavelo_char_modify_direct are actions of the current event. Names are texts; "name or all"
 // also takes id_all. Faces are sprites; value_none or any sprite that does not exist is no face.
 // Flip mirrors only when it is 1. The character renderer is in engine/stage/compositor.h.

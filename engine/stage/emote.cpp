@@ -14,9 +14,9 @@
 #include "engine/core/geometry.h"
 #include "engine/core/queries.h"
 #include "engine/core/utilities.h"
-#include "engine/stage/entity_ops.h"
+#include "engine/entity/entity_ops.h"
 #include "engine/stage/renderers.h"
-#include "engine/stage/stage_renderer.h"
+#include "engine/entity/placement.h"
 #include "platform/draw.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The entity operations of scenes: the creates, and the kind's differences handed to the shared
-// operations of engine/stage/entity_ops.h. Every action resolves its rows afresh at set-up and at
+// operations of engine/entity/entity_ops.h. Every action resolves its rows afresh at set-up and at
 // each per-step run (tables are re-sorted and rows deleted at any time), and keeps its state in
 // the row's own columns. A per-step run that finds none of its rows any more (the scene destroyed
 // by another action, or the table emptied) completes the action, so that the event can go on.
@@ -19,7 +19,7 @@
 #include "engine/motion/deform.h"
 #include "engine/motion/shader_uniforms.h"
 #include "engine/motion/transition.h"
-#include "engine/stage/entity_ops.h"
+#include "engine/entity/entity_ops.h"
 #include "platform/draw.h"
 
 namespace {
@@ -57,6 +57,8 @@ void release_row(const TableRow& row) {
 }
 
 }  // namespace
+
+void sys_scene_release_row(const TableRow& row) { release_row(row); }
 
 void tavelo_scene_create_ext(const Value& id, int sprite, double xorig, double yorig, double x,
                              double y, double z, double scaling, double repeat,

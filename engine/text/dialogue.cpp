@@ -16,8 +16,8 @@
 #include "engine/core/scaling.h"
 #include "engine/core/utilities.h"
 #include "engine/motion/transition.h"
-#include "engine/stage/entity_ops.h"
-#include "engine/stage/speech.h"
+#include "engine/entity/entity_ops.h"
+#include "engine/entity/speech.h"
 #include "engine/text/layout.h"
 #include "engine/text/text_action.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/columns.h"
 #include "engine/core/constants.h"
 #include "engine/core/engine_object.h"
-#include "engine/stage/entity_ops.h"
+#include "engine/entity/entity_ops.h"
 #include "engine/text/layout.h"
 #include "engine/text/renderers.h"
 #include "platform/draw.h"

@@ -10,8 +10,9 @@
 #include "engine/core/geometry.h"
 #include "engine/core/log_queue.h"
 #include "engine/core/scaling.h"
-#include "engine/interaction/backlog_store.h"
-#include "engine/stage/entity_ops.h"
+#include "engine/core/backlog_store.h"
+#include "engine/core/owned_cells.h"
+#include "engine/entity/entity_ops.h"
 #include "engine/text/layout.h"
 #include "platform/draw.h"
 
@@ -103,13 +104,6 @@ void text_row_fit(const TableRow& row, double xorig, double yorig, double scalin
 
 namespace {
 
-void destroy_list(const TableRow& row, int col) {
-    const Value& v = row.get(col);
-    if (v.is_number() && v.num() >= 0 && plat::list_exists(v.as_int()))
-        plat::list_destroy(v.as_int());
-    row.set(col, -1);
-}
-
 bool is_text_row(const TableRow& row) { return plat::grid_width(row.table) > text_links; }
 
 }  // namespace
@@ -122,7 +116,7 @@ void text_row_release_line(const TableRow& row) {
         entity_free_surface(row, ent_fade_surf);
     entity_free_surface(row, ent_def_surf);
     if (is_text_row(row)) entity_destroy_grid(row, text_links);
-    destroy_list(row, text_line_widths);
+    sys_release_cell(row, {text_line_widths, Owned::list});
 }
 
 void text_row_release(const TableRow& row) {
@@ -130,7 +124,7 @@ void text_row_release(const TableRow& row) {
     entity_free_surface(row, ent_fade_surf);
     entity_release_motion(row);
     if (is_text_row(row)) entity_destroy_grid(row, text_links);
-    destroy_list(row, text_line_widths);
+    sys_release_cell(row, {text_line_widths, Owned::list});
 }
 
 namespace {

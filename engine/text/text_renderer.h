@@ -7,7 +7,7 @@
 #include "engine/core/table_row.h"
 #include "engine/motion/deform.h"
 #include "engine/motion/shader_uniforms.h"
-#include "engine/stage/stage_renderer.h"
+#include "engine/entity/placement.h"
 #include "platform/draw.h"
 #include "platform/shader.h"
 

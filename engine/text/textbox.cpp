@@ -1,5 +1,5 @@
 // The entity operations of textboxes (the creates, and the kind's differences handed to the
-// shared operations of engine/stage/entity_ops.h) and their renderers. Every action resolves its
+// shared operations of engine/entity/entity_ops.h) and their renderers. Every action resolves its
 // rows afresh at set-up and at each per-step run (tables are re-sorted and rows deleted at any
 // time), and keeps its state in the row's own columns. A per-step run that finds none of its rows
 // any more (the textbox destroyed by another action, or the table emptied) completes the action.
@@ -23,8 +23,8 @@
 #include "engine/motion/deform.h"
 #include "engine/motion/shader_uniforms.h"
 #include "engine/motion/transition.h"
-#include "engine/stage/entity_ops.h"
-#include "engine/stage/stage_renderer.h"
+#include "engine/entity/entity_ops.h"
+#include "engine/entity/placement.h"
 #include "engine/text/renderers.h"
 #include "engine/text/text_renderer.h"
 #include "platform/draw.h"

@@ -12,7 +12,7 @@
 #include "engine/core/events.h"
 #include "engine/core/queries.h"
 #include "engine/core/table_row.h"
-#include "engine/stage/speech.h"
+#include "engine/entity/speech.h"
 #include "engine/text/layout.h"
 #include "engine/text/markup.h"
 #include "engine/text/style.h"

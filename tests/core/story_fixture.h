@@ -17,8 +17,9 @@
 #include "engine/core/events.h"
 #include "engine/core/jumps.h"
 #include "engine/core/log_queue.h"
+#include "engine/core/owned_cells.h"
 #include "engine/core/utilities.h"
-#include "engine/interaction/backlog_store.h"
+#include "engine/core/backlog_store.h"
 #include "platform/audio.h"
 #include "platform/containers.h"
 #include "platform/runtime.h"
@@ -26,6 +27,16 @@
 #include "tests/support/harness.h"
 
 namespace story {
+
+// For the core's own tests, where no kind registers its cleanup: while one lives, the clear stops
+// the sounds of the audio rows, as the audio kind's registration makes it do.
+struct StopSoundsOnClear {
+    StopSoundsOnClear() { sys_object_clear_register(&EngineObject::ds_audio, release); }
+    ~StopSoundsOnClear() { sys_object_clear_register(&EngineObject::ds_audio, nullptr); }
+    static void release(const TableRow& row) {
+        sys_release_cells(row, {{audio_handle, Owned::sound}, {audio_old_handle, Owned::sound}});
+    }
+};
 
 // SDL turns SIGTERM and SIGINT into a quit request that only a frame loop polling its events
 // sees, so a test program stuck anywhere else would outlive `timeout` and the CI's stop. Tests

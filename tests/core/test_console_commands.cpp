@@ -20,8 +20,12 @@ using story::create;
 using story::wait;
 
 struct Plain : plat::Instance {};
-struct Backlog : LogObject {
-    void on_create() override { tavelo_log_init(10); }
+// A host of the backlog as any object may be one: the marker variable and the store's tables.
+struct Backlog : plat::Instance {
+    void on_create() override {
+        set_variable("log_touch_active", 0);
+        sys_log_tables_init(10);
+    }
 };
 
 class Commands : public StoryTest {
@@ -296,6 +300,7 @@ TEST_F(Commands, ExitClosesTheConsoleWithASuccessReply) {
 }
 
 TEST_F(Commands, RoomChangesRestartAndEnd) {
+    const story::StopSoundsOnClear stop_sounds;
     plat::RoomDef next;
     next.name = "rm_next";
     const int room = plat::room_add(next);
@@ -314,7 +319,7 @@ TEST_F(Commands, RoomChangesRestartAndEnd) {
     ASSERT_NE(s, nullptr);
     int music = -1;
     plat::with_instance(s, [&] {
-        tavelo_log_init(5);
+        sys_log_tables_init(5);
         sys_queue_enqueue("log", 0, "staged");
         const int r = sys_grid_append(s->ds_audio);
         music = plat::audio_play(snd, 0, true);

@@ -1,5 +1,5 @@
-// The draw bracket and the layer dispatch: camera values of the frame, layer zooms, the order
-// of the renderers per render level, the text-layer fade, the hover cursor and the overlay.
+// The draw bracket and the layer dispatch: the order of the slots per render level (the camera
+// slot first), the text-layer fade, the hover cursor and the overlay.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +11,6 @@
 #include "engine/core/draw_bracket.h"
 #include "engine/core/engine_object.h"
 #include "engine/core/events.h"
-#include "engine/motion/anim.h"
-#include "engine/motion/keyframes/animations.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/window.h"
@@ -48,66 +46,13 @@ protected:
         global.cursor_default = cursor_arrow;
         global.cursor_pointer = cursor_hand;
     }
-    void set_camera(double zoom, double strength) {
-        plat::grid_set(e->ds_perspective, ent_per_zoom, 0, zoom);
-        plat::grid_set(e->ds_perspective, ent_per_strength, 0, strength);
-    }
     void bracket(double vx = 0, double vy = 0) {
         plat::with_instance(e, [&] { sys_layer_set_target(vx, vy, 0.5); });
     }
-    double cam(int col) { return plat::grid_get(e->ds_perspective, col, 0).num(); }
 
     plat::test::Harness h;
     DrawStory* e = nullptr;
 };
-
-TEST_F(DrawBracket, LayerZoomsFollowTheCameraZoom) {
-    struct Case {
-        double zoom, bg, chr, emote, fg;
-    };
-    const Case cases[] = {
-        {1, 1, 1, 1, 1},
-        {2, 2, 2.625, 3.125, 3.75},
-        {0.5, 0.5, 0.503125, 0.505625, 0.50875},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.zoom);
-        set_camera(c.zoom, 1);
-        bracket(40, 30);
-        EXPECT_DOUBLE_EQ(e->per_zoom_bg, c.bg);
-        EXPECT_DOUBLE_EQ(e->per_zoom_char, c.chr);
-        EXPECT_DOUBLE_EQ(e->per_zoom_emote, c.emote);
-        EXPECT_DOUBLE_EQ(e->per_zoom_fg, c.fg);
-        EXPECT_DOUBLE_EQ(cam(ent_drawn_xscale), 1 / c.zoom);
-    }
-    EXPECT_EQ(e->per_strength_bg, 0.25);
-    EXPECT_EQ(e->per_strength_char, 0.5);
-    EXPECT_EQ(e->per_strength_emote, 0.75);
-    EXPECT_EQ(cam(ent_drawn_x), 40);  // view x + camera x
-    EXPECT_EQ(cam(ent_drawn_y), 30);
-    EXPECT_EQ(cam(ent_drawn_width), global.display_width);
-}
-
-TEST_F(DrawBracket, ZeroZoomNeverGivesAnInfiniteDrawnScale) {
-    set_camera(0, 1);
-    bracket();
-    EXPECT_TRUE(std::isfinite(cam(ent_drawn_xscale)));
-    EXPECT_TRUE(std::isfinite(cam(ent_drawn_yscale)));
-    EXPECT_TRUE(std::isfinite(e->per_zoom_fg));
-}
-
-TEST_F(DrawBracket, CameraAnimationMovesTheFrameValues) {
-    plat::grid_set(e->ds_perspective, ent_x, 0, 100);
-    plat::with_instance(e, [&] {
-        sys_anim_init(e->ds_perspective, 0, plat::script_ref(anim_shake), 2, 1, 0, 0);
-    });
-    e->action_delta = 1.0 / 60;
-    for (int f = 0; f < 20; ++f) bracket();
-    EXPECT_LT(e->per_x, 100);          // shaking toward x -50
-    EXPECT_GT(e->per_xoffset, 0);      // focal offset toward +25
-    EXPECT_EQ(e->per_x, 100 + cam(ent_anim_x));
-    EXPECT_EQ(e->per_width, e->per_x + 0.5 * cam(ent_width));
-}
 
 TEST_F(DrawBracket, DispatchOrderPerRenderLevel) {
     std::vector<std::string> calls;
@@ -117,6 +62,9 @@ TEST_F(DrawBracket, DispatchOrderPerRenderLevel) {
         return [&calls, name](double a) {
             calls.push_back(name + "(" + plat::number_to_text(a) + ")");
         };
+    };
+    r.camera = [&calls](double x, double y) {
+        calls.push_back("camera(" + plat::number_to_text(x) + "," + plat::number_to_text(y) + ")");
     };
     r.scene = rec1("scene");
     r.scene_legacy = rec1("scene_legacy");
@@ -139,11 +87,11 @@ TEST_F(DrawBracket, DispatchOrderPerRenderLevel) {
     r.option = rec("option");
     r.option_legacy = rec("option_legacy");
 
-    const std::vector<std::string> full = {"scene(0)", "char(1)", "emote", "scene(1)",
-                                           "perspective", "effect", "textbox", "text(1)",
-                                           "label", "prompt", "button", "option"};
+    const std::vector<std::string> full = {"camera(0,0)", "scene(0)", "char(1)", "emote",
+                                           "scene(1)", "perspective", "effect", "textbox",
+                                           "text(1)", "label", "prompt", "button", "option"};
     const std::vector<std::string> legacy = {
-        "scene_legacy(0)", "char_legacy",   "emote_legacy",  "scene_legacy(1)",
+        "camera(0,0)",     "scene_legacy(0)", "char_legacy", "emote_legacy", "scene_legacy(1)",
         "perspective",     "effect",        "textbox_legacy", "text_legacy",
         "label_legacy",    "prompt_legacy", "button_legacy", "option_legacy"};
     for (int level : {renderlevel_full, renderlevel_reduced, renderlevel_legacy}) {
@@ -153,6 +101,22 @@ TEST_F(DrawBracket, DispatchOrderPerRenderLevel) {
         h.run(1);  // the story draws with highlight 1
         EXPECT_EQ(calls, level == renderlevel_legacy ? legacy : full);
     }
+}
+
+TEST_F(DrawBracket, SlotsStartEmptyAndResetRestoresTheRegisteredOnes) {
+    // Nothing above the core registered here: every slot is a no-op and a draw still runs.
+    h.run(1);
+    std::vector<std::string> calls;
+    sys_layer_renderers_register([&calls](LayerRenderers& r) {
+        r.prompt = [&calls] { calls.push_back("registered"); };
+    });
+    sys_layer_renderers().prompt = [&calls] { calls.push_back("swapped"); };
+    h.run(1);
+    sys_layer_renderers_reset();
+    h.run(1);
+    sys_layer_renderers_register([](LayerRenderers& r) { r.prompt = [] {}; });
+    h.run(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"swapped", "registered"}));
 }
 
 TEST_F(DrawBracket, TextLayerFadesOutInTenFramesAtSixty) {
@@ -256,8 +220,9 @@ TEST_F(DrawBracket, OverlayGizmoIsDrawnOnlyInDebugMode) {
         plat::with_instance(e, [] { tavelo_object_draw(0, 0, 0.5, 1); });
         plat::surface_reset_target();
     };
-    // The yellow line from the centre toward the focal offset, 200 px to the right.
-    plat::grid_set(e->ds_perspective, ent_per_xoffset, 0, 200);
+    // The yellow line from the centre toward the focal offset, 200 px to the right (the camera
+    // value of the frame: no camera slot is registered here to compute it).
+    e->per_xoffset = 200;
     const int px = w / 2 + 100, py = hh / 2;
     draw_once();
     EXPECT_EQ(plat::surface_getpixel(surf, px, py), 0u);

@@ -392,7 +392,7 @@ TEST_P(JumpToTheCurrentEvent, LogsItsLineOnce) {
         if (c.step > 1 && next == c.step) tavelo_goto(c.target);  // after its line was staged
     };
     start();
-    tavelo_log_init(10);
+    sys_log_tables_init(10);
     run_to(7);
     ASSERT_EQ(tavelo_log_count(), 2);
     for (int r = 0; r < 2; ++r) {
@@ -447,6 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoryTest, RoomChangeClearsAndDestroysEngineObjects) {
+    const story::StopSoundsOnClear stop_sounds;
     const int snd = story::make_sound("snd_r", 30);
     Story::script = [snd] {
         if (tavelo_event()) {

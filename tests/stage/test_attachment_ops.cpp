@@ -11,7 +11,7 @@
 #include "engine/motion/transition.h"
 #include "engine/stage/attachment.h"
 #include "engine/stage/character.h"
-#include "engine/stage/entity_ops.h"
+#include "engine/entity/entity_ops.h"
 #include "engine/stage/renderers.h"
 #include "platform/draw.h"
 #include "tests/core/story_fixture.h"

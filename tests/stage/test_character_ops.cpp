@@ -11,8 +11,8 @@
 #include "engine/motion/keyframes/animations.h"
 #include "engine/motion/transition.h"
 #include "engine/stage/character.h"
-#include "engine/stage/entity_ops.h"
-#include "engine/stage/speech.h"
+#include "engine/entity/entity_ops.h"
+#include "engine/entity/speech.h"
 #include "platform/draw.h"
 #include "tests/core/story_fixture.h"
 

@@ -17,7 +17,7 @@
 #include "engine/stage/character.h"
 #include "engine/stage/compositor.h"
 #include "engine/stage/renderers.h"
-#include "engine/stage/speech.h"
+#include "engine/entity/speech.h"
 #include "platform/draw.h"
 #include "platform/shader.h"
 #include "tests/core/story_fixture.h"

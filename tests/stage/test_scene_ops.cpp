@@ -11,7 +11,7 @@
 #include "engine/motion/ease.h"
 #include "engine/motion/keyframes/animations.h"
 #include "engine/motion/transition.h"
-#include "engine/stage/entity_ops.h"
+#include "engine/entity/entity_ops.h"
 #include "engine/stage/scene.h"
 #include "platform/draw.h"
 #include "tests/core/story_fixture.h"

@@ -6,7 +6,7 @@
 #include "engine/core/jumps.h"
 #include "engine/motion/ease.h"
 #include "engine/motion/transition.h"
-#include "engine/stage/speech.h"
+#include "engine/entity/speech.h"
 #include "engine/text/dialogue.h"
 #include "platform/script.h"
 #include "tests/text/dialogue_fixture.h"

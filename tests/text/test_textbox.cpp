@@ -14,7 +14,7 @@
 #include "engine/motion/deform.h"
 #include "engine/motion/ease.h"
 #include "engine/motion/transition.h"
-#include "engine/stage/entity_ops.h"
+#include "engine/entity/entity_ops.h"
 #include "engine/text/renderers.h"
 #include "engine/text/textbox.h"
 #include "platform/draw.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/events.h"
-#include "engine/stage/speech.h"
+#include "engine/entity/speech.h"
 #include "engine/text/typewriter.h"
 #include "platform/audio.h"
 #include "tests/text/text_fixture.h"

@@ -1,8 +1,7 @@
 #pragma once
-// The per-entity draw pipeline of the stage: placement through the camera of the frame and the
-// drawn geometry a renderer writes for the queries, shared by the renderers of every stage kind;
-// and the scene renderers (sys_layer_draw_scene / _legacy, declared in
-// engine/stage/renderers.h).
+// The per-entity draw pipeline: placement through the camera of the frame, the drawn geometry a
+// renderer writes for the queries, and the deformed-mesh draw through a working surface, shared
+// by the renderers of the stage, the text layer and the interaction kinds.
 #include <functional>
 
 #include "engine/core/table_row.h"

@@ -6,7 +6,7 @@
 #include "platform/image.h"
 #include "platform/runtime.h"
 #include "platform/window.h"
-#include "tests/media/gl_fixture.h"
+#include "tests/platform/gl_fixture.h"
 
 using namespace plat;
 using tavelo_test::GlFixture;

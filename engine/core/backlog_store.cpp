@@ -1,29 +1,24 @@
-#include "engine/interaction/backlog_store.h"
+#include "engine/core/backlog_store.h"
 
 #include <algorithm>
 
 #include "engine/core/columns.h"
 #include "engine/core/config.h"
+#include "engine/core/owned_cells.h"
 #include "engine/core/utilities.h"
 #include "platform/audio.h"
 #include "platform/draw.h"
 #include "platform/font.h"
-#include "platform/input.h"
+#include "platform/runtime.h"
 
 namespace {
 
 // Frees what the line grid's rows own, then the grid.
 void destroy_line_grid(plat::Handle lines) {
     if (!plat::grid_exists(lines)) return;
-    const int rows = plat::grid_height(lines);
-    for (int r = 0; r < rows; ++r) {
-        const plat::Value& surf = plat::grid_get(lines, line_surf, r);
-        if (surf.is_number() && surf.as_int() > 0 && plat::surface_exists(surf.as_int()))
-            plat::surface_free(surf.as_int());
-        const plat::Value& widths = plat::grid_get(lines, line_widths, r);
-        if (widths.is_number() && plat::list_exists(widths.as_int()))
-            plat::list_destroy(widths.as_int());
-    }
+    sys_each_row(lines, [](const TableRow& row) {
+        sys_release_cells(row, {{line_surf, Owned::surface}, {line_widths, Owned::list}});
+    });
     plat::grid_destroy(lines);
 }
 
@@ -50,12 +45,9 @@ void release_tables() {
         plat::grid_destroy(global.ds_log_queue);
     }
     if (plat::grid_exists(global.ds_log_button)) {
-        const int rows = plat::grid_height(global.ds_log_button);
-        for (int r = 0; r < rows; ++r) {
-            const plat::Value& s = plat::grid_get(global.ds_log_button, button_text_surf, r);
-            if (s.is_number() && s.as_int() > 0 && plat::surface_exists(s.as_int()))
-                plat::surface_free(s.as_int());
-        }
+        sys_each_row(global.ds_log_button, [](const TableRow& row) {
+            sys_release_cell(row, {button_text_surf, Owned::surface});
+        });
         plat::grid_destroy(global.ds_log_button);
     }
     global.ds_log = -1;
@@ -71,81 +63,8 @@ int find_entry(plat::Handle log, const plat::Value& key) {
 
 }  // namespace
 
-bool LogObject::has_member(std::string_view n) const {
-    static constexpr std::string_view names[] = {
-        "button_count", "button_hover", "button_select", "button_result", "mouse_hover",
-        "mouse_hover_enable", "mouse_hover_check", "mouse_xprevious", "mouse_yprevious",
-        "action_delta", "action_image_index", "room_delta", "room_factor", "room_image_rate",
-        "room_multiplier", "trig_sine", "trig_cosine", "log_current", "log_count", "log_event",
-        "log_y", "log_ycurrent", "log_touch", "log_touch_active", "log_touch_friction",
-        "log_touch_momentum", "log_touch_yoffset"};
-    for (std::string_view x : names)
-        if (x == n) return true;
-    return false;
-}
-
-plat::Value LogObject::get_member(std::string_view n) const {
-    if (n == "button_count") return button_count;
-    if (n == "button_hover") return button_hover;
-    if (n == "button_select") return button_select;
-    if (n == "button_result") return button_result;
-    if (n == "mouse_hover") return mouse_hover;
-    if (n == "mouse_hover_enable") return mouse_hover_enable;
-    if (n == "mouse_hover_check") return mouse_hover_check;
-    if (n == "mouse_xprevious") return mouse_xprevious;
-    if (n == "mouse_yprevious") return mouse_yprevious;
-    if (n == "action_delta") return action_delta;
-    if (n == "action_image_index") return action_image_index;
-    if (n == "room_delta") return room_delta;
-    if (n == "room_factor") return room_factor;
-    if (n == "room_image_rate") return room_image_rate;
-    if (n == "room_multiplier") return room_multiplier;
-    if (n == "trig_sine") return trig_sine;
-    if (n == "trig_cosine") return trig_cosine;
-    if (n == "log_current") return log_current;
-    if (n == "log_count") return log_count;
-    if (n == "log_event") return log_event;
-    if (n == "log_y") return log_y;
-    if (n == "log_ycurrent") return log_ycurrent;
-    if (n == "log_touch_active") return log_touch_active;
-    if (n == "log_touch_friction") return log_touch_friction;
-    if (n == "log_touch_momentum") return log_touch_momentum;
-    if (n == "log_touch_yoffset") return log_touch_yoffset;
-    return {};
-}
-
-void tavelo_log_init(int limit) {
+void sys_log_tables_init(int limit) {
     global.log_max = limit;
-    const double rate = std::max(1, plat::frame_rate());
-    if (auto* l = dynamic_cast<LogObject*>(plat::self())) {
-        l->button_count = 0;
-        l->button_hover = -1;
-        l->button_select = -1;
-        l->button_result = -1;
-        l->mouse_hover = 0;
-        l->mouse_hover_enable = 1;
-        l->mouse_hover_check = 0;
-        l->mouse_xprevious = plat::pointer_overlay_x(0);
-        l->mouse_yprevious = plat::pointer_overlay_y(0);
-        l->action_image_index = 0;
-        l->room_delta = 1000000.0 / rate;
-        l->room_factor = 60.0 / rate;
-        l->room_image_rate = 1;
-        l->room_multiplier = 1;
-        l->log_current = -1;
-        l->log_count = 0;
-        l->log_event = -1;
-        l->log_y = 0;
-        l->log_ycurrent = 0;
-        l->log_touch = {0, 0};
-        l->log_touch_active = 0;
-        l->log_touch_friction = 0.5 * l->room_factor;
-        l->log_touch_momentum = 0;
-        l->log_touch_yoffset = 0;
-    } else if (plat::Instance* self = plat::self()) {
-        // Any other host object carries the marker variable by name.
-        self->set_variable("log_touch_active", 0);
-    }
     // Tables of an earlier init are released before the new ones replace them.
     release_tables();
     global.ds_log = plat::grid_create(width_log, 0);

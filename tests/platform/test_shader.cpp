@@ -2,7 +2,7 @@
 // and the fall-back when a program does not compile.
 #include <string>
 
-#include "tests/media/gl_fixture.h"
+#include "tests/platform/gl_fixture.h"
 
 using namespace plat;
 using tavelo_test::GlFixture;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/utf8.h"
-#include "tests/media/gl_fixture.h"
+#include "tests/platform/gl_fixture.h"
 
 using namespace plat;
 using tavelo_test::GlFixture;

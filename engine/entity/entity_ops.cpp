@@ -1,4 +1,4 @@
-#include "engine/stage/entity_ops.h"
+#include "engine/entity/entity_ops.h"
 
 #include <algorithm>
 
@@ -8,6 +8,7 @@
 #include "engine/core/engine_object.h"
 #include "engine/core/events.h"
 #include "engine/core/geometry.h"
+#include "engine/core/owned_cells.h"
 #include "engine/core/queries.h"
 #include "engine/core/utilities.h"
 #include "engine/motion/anim.h"
@@ -58,27 +59,12 @@ int colour_mix(const plat::Value& from, const plat::Value& to, double amount) {
 }
 
 void entity_free_surface(const TableRow& row, int col) {
-    const plat::Value& v = row.get(col);
-    if (v.is_number() && v.num() > 0 && plat::surface_exists(v.as_int()))
-        plat::surface_free(v.as_int());
-    row.set(col, -1);
+    sys_release_cell(row, {col, Owned::surface});
 }
 
-void entity_destroy_grid(const TableRow& row, int col) {
-    const plat::Value& v = row.get(col);
-    if (v.is_number() && v.num() >= 0 && plat::grid_exists(v.as_int()))
-        plat::grid_destroy(v.as_int());
-    row.set(col, -1);
-}
+void entity_destroy_grid(const TableRow& row, int col) { sys_release_cell(row, {col, Owned::grid}); }
 
-void entity_release_motion(const TableRow& row) {
-    entity_free_surface(row, ent_def_surf);
-    entity_free_surface(row, ent_def_fade_surf);
-    entity_destroy_grid(row, ent_def_points);
-    entity_destroy_grid(row, ent_shader_floats);
-    entity_destroy_grid(row, ent_shader_matrices);
-    entity_destroy_grid(row, ent_shader_samplers);
-}
+void entity_release_motion(const TableRow& row) { sys_release_motion_cells(row); }
 
 double origin_from_code(double code, double size) {
     if (code == origin_centre) return size * 0.5;

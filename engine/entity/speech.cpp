@@ -1,4 +1,4 @@
-#include "engine/stage/speech.h"
+#include "engine/entity/speech.h"
 
 #include "engine/core/columns.h"
 #include "engine/core/engine_object.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/boot.h"
+#include "engine/boot.h"
 #include "engine/core/config.h"
 #include "platform/script.h"
 #include "tests/support/harness.h"

@@ -1,0 +1,128 @@
+#pragma once
+// Tavelo for story authors: the one header a game includes. Every call a story makes, by topic,
+// one line each; the header named in each section holds the full contract (argument rules,
+// completion, what a missing id does).
+//
+// A story lives in an engine object: a scene object derives from EngineObject, calls
+// tavelo_object_init() in its creation event, runs its events in its step between
+// tavelo_event_set_target() and tavelo_event_reset_target(), and draws with tavelo_object_draw().
+// The program calls tavelo_register_boot() once before the runtime starts.
+//
+// Most calls are actions: they run inside an event (`if (tavelo_event()) { ... }`) and the event
+// moves on when its actions have completed. Ids are texts; "id or all" also takes id_all. Types
+// are the tavelo_type_* numbers (engine/core/constants.h).
+
+// ---- Program and engine object (engine/boot.h, engine/core/engine_object.h) ----
+//   tavelo_register_boot()                      registers every subsystem; call once at start-up
+//   tavelo_object_init()                        makes the running instance an engine object
+//   tavelo_object_clear([destroy])              releases everything it holds (destroy 1: and it)
+//   tavelo_object_draw(x, y, multiplier, hl)    draws every layer for the view position
+#include "engine/boot.h"
+#include "engine/core/columns.h"
+#include "engine/core/config.h"
+#include "engine/core/constants.h"
+#include "engine/core/engine_object.h"
+
+// ---- Events and jumps (engine/core/events.h, engine/core/jumps.h) ----
+//   tavelo_event_set_target() / _reset_target() bracket the events of one step
+//   tavelo_event([label])                       opens the next event block; true while it runs
+//   tavelo_event_pause(seconds)                 holds the current event for a time
+//   tavelo_event_count()                        number of events of the story
+//   tavelo_event_get_index([label])             index of the labelled (else the current) event
+//   tavelo_event_get_label([index])             label of the current (or given) event
+//   tavelo_script_execute(script, args...)      an action that calls a script once (not in skips)
+//   tavelo_script_execute_ext(script, args...)  the same, also while an event skip runs
+//   tavelo_goto(event, [object], [mode])        jumps to an event index or label (replay/direct)
+//   tavelo_goto_unread([mode])                  skips forward to the first event never shown
+//   tavelo_instance_change(object, perform)     changes the engine object into another object
+//   tavelo_room_goto(room)                      clears every engine object, changes the room
+#include "engine/core/events.h"
+#include "engine/core/jumps.h"
+
+// ---- Player controls (engine/core/controls.h) ----
+//   tavelo_continue([sound])                    completes the running actions, then moves on
+//   tavelo_toggle_auto(wait, [sound])           auto mode on or off
+//   tavelo_toggle_pause([sound])                pause on or off
+//   tavelo_toggle_visible([sound])              hides or shows the text layer
+#include "engine/core/controls.h"
+
+// ---- Stage (engine/stage/scene.h, character.h, attachment.h, emote.h, camera.h) ----
+// Scenes (tavelo_scene_*), characters (tavelo_char_*), a character's attachments
+// (tavelo_attach_*, after the character's name) and textboxes (tavelo_textbox_*, under Text)
+// share the fifteen entity operations:
+//   _create(id, sprite, x, y, z, trans, dur, ease)   enters with a transition
+//   _create_ext(id, sprite, xorig, yorig, ...)       the same with origin, scaling and colours
+//   _modify_ext / _modify_style / _modify_pos        tweens position, colours or both
+//   _modify_direct(id, x, y, z, xs, ys, rot)         sets at once (not an action)
+//   _replace(id, sprite, dur) / _replace_ext(...)    cross-fades to another sprite
+//   _destroy(id, trans, dur, ease)                   leaves with a transition
+//   _anim_start / _anim_stop                         keyframe animation on top
+//   _deform_start / _deform_stop                     mesh deformation
+//   _shader_start / _shader_stop                     a shader faded in and out
+//   tavelo_emote_create(id, sprite, ...) / _ext      a one-shot animated sprite
+//   tavelo_perspective_modify(x, y, xo, yo, zoom, rot, strength, dur)  tweens the camera
+//   tavelo_perspective_modify_direct(...)            sets the camera at once (not an action)
+//   tavelo_perspective_replace(...)                  a cut with the old view fading out
+//   tavelo_perspective_anim_start / _anim_stop       camera keyframe animation
+//   tavelo_perspective_shader_start / _shader_stop   full-screen shader over the stage
+#include "engine/stage/attachment.h"
+#include "engine/stage/camera.h"
+#include "engine/stage/character.h"
+#include "engine/stage/emote.h"
+#include "engine/stage/scene.h"
+
+// ---- Motion and shaders (engine/motion/effect.h, engine/motion/shader_uniforms.h) ----
+//   tavelo_effect_start(id, script, dur, loop, reverse, ease)  a screen or haptic effect
+//   tavelo_effect_stop(id or all)                    ends effects
+//   tavelo_set_shader_float(id, type, [chr], name, value)     a float uniform of a shaded entity
+//   tavelo_set_shader_matrix(id, type, [chr], name)           a matrix uniform of it
+//   tavelo_set_shader_sampler(id, type, [chr], name, source)  a sampler (sprite or surface)
+#include "engine/motion/effect.h"
+#include "engine/motion/shader_uniforms.h"
+
+// ---- Text (engine/text/textbox.h) ----
+//   tavelo_textbox_* (the fifteen operations)        the box behind the dialogue text
+// Dialogue texts, labels and prompts: their calls are listed here as they land.
+#include "engine/text/textbox.h"
+
+// ---- Options and buttons ----
+// The option block and in-game buttons: their calls are listed here as they land.
+
+// ---- Backlog (engine/core/backlog_store.h, engine/interaction/backlog_object.h) ----
+//   tavelo_log_init(limit)                      makes the running instance the backlog object
+//   tavelo_log_add(key, text or sound, ...)     adds a line or voice to an entry
+//   tavelo_log_count()                          number of entries
+//   tavelo_log_get_index(position)              key of the entry at a position
+//   tavelo_log_clear([destroy])                 empties the backlog and hides it
+// The backlog display: its calls are listed here as they land.
+#include "engine/core/backlog_store.h"
+#include "engine/interaction/backlog_object.h"
+
+// ---- Sound ----
+// Music, sounds, voices and text beeps: their calls are listed here as they land.
+
+// ---- Queries (engine/core/queries.h) ----
+//   tavelo_get_index(id, type, [chr])           row of an entity, or undefined
+//   tavelo_get_structure(id, type, [chr])       the table an entity lives in
+//   tavelo_get_x / _y / _width / _height / _xscale / _yscale / _rot(id, type, [chr])  as drawn
+//   tavelo_count(type, [chr])                   number of entities of a type
+//   tavelo_exists(id, type, [chr])              1 when the entity exists
+#include "engine/core/queries.h"
+
+// ---- Settings (engine/core/settings.h) ----
+//   tavelo_get_lang(type) / tavelo_set_lang(tag, [type])   text and voice language
+//   tavelo_set_halign(id, type, halign)         horizontal alignment of a text kind
+//   tavelo_set_lineheight(factor)               line height of texts
+//   tavelo_set_speed(speed)                     typewriter speed, characters per second
+//   tavelo_set_vol_music / _sound / _voice(volume, [seconds])  volumes, faded
+//   tavelo_set_vol_vox(volume)                  volume of the text beeps
+//   tavelo_set_cursor(default, hover)           the two cursors
+//   tavelo_get_renderlevel() / tavelo_set_renderlevel(level)  renderer detail
+//   tavelo_set_scale(view)                      display scaling through a view
+#include "engine/core/settings.h"
+
+// ---- Saving (engine/core/save_load.h) ----
+//   tavelo_file_save(name, [packed])            writes the engine state to an INI file
+//   tavelo_file_load(name)                      reads it and jumps to the saved event
+//   tavelo_file_delete(name)                    removes a save file
+#include "engine/core/save_load.h"
