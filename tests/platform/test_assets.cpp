@@ -1,6 +1,7 @@
 // The asset manifest and the placeholder generator that writes the build's asset sets.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -65,7 +66,8 @@ protected:
     fs::path dir;
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("tavelo_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("tavelo_assets_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "sub folder");
         sound_clear_all();

@@ -2,6 +2,7 @@
 // frame by frame into a wave file, which the test reads back.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -76,7 +77,8 @@ protected:
 
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("tavelo_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("tavelo_audio_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         out = dir / "out.wav";
