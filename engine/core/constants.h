@@ -70,3 +70,7 @@ constexpr int audio_kind_paused = 4;  // added to a kind while paused
 // ---- Colours (blue-green-red) ----
 constexpr int colour_white = 16777215;
 constexpr int colour_black = 0;
+
+// ---- Camera limits: the smallest zoom and strength any camera value takes ----
+constexpr double camera_min_zoom = 0.005;
+constexpr double camera_min_strength = 0;

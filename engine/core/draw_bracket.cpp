@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/constants.h"
 #include "engine/core/debug_overlay.h"
 #include "engine/core/engine_object.h"
 #include "engine/core/geometry.h"

@@ -119,6 +119,11 @@ void sys_action_term() {
     if (e->action_done.insert(e->action_id).second) e->action_complete += 1;
 }
 
+bool sys_action_done() {
+    EngineObject* e = sys_engine();
+    return e && e->action_done.count(e->action_id) > 0;
+}
+
 double sys_action_skip() {
     EngineObject* e = sys_engine();
     return e ? e->action_skip : 0;

@@ -40,6 +40,9 @@ int sys_action_init();
 // Counts the calling action's completion; a repeated report of the same action in the same
 // event is ignored.
 void sys_action_term();
+// True when the calling action (the one whose sys_action_init ran last) has already reported
+// its completion in the current event: its per-step part, still called, must change nothing.
+bool sys_action_done();
 // The action-skip flag; with an argument sets it (clamped to 0..1).
 double sys_action_skip();
 void sys_action_skip(double flag);

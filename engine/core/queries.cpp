@@ -31,12 +31,15 @@ Found find_attachment(const plat::Value& id, const plat::Value& chr) {
     const plat::Handle chars = sys_type_table(tavelo_type_char);
     const int n = sys_table_rows(chars);
     const bool any = chr == plat::Value(-1);
+    // A named character is the first of that name, as for the operations and the count; with
+    // no name, the first character holding the id.
     for (int r = 0; r < n; ++r) {
         if (!any && plat::grid_get(chars, ent_id, r) != chr) continue;
         const plat::Value& att = plat::grid_get(chars, char_attachments, r);
-        if (!att.is_number() || !plat::grid_exists(att.as_int())) continue;
-        const int row = find_in(att.as_int(), ent_id, id);
+        const bool has_table = att.is_number() && plat::grid_exists(att.as_int());
+        const int row = has_table ? find_in(att.as_int(), ent_id, id) : -1;
         if (row >= 0) return {att.as_int(), row, chars, r};
+        if (!any) break;
     }
     return f;
 }
@@ -204,9 +207,9 @@ int tavelo_count(double type, const plat::Value& chr) {
         for (int r = 0; r < n; ++r) {
             if (!any && plat::grid_get(chars, ent_id, r) != chr) continue;
             const plat::Value& att = plat::grid_get(chars, char_attachments, r);
-            if (!att.is_number() || !plat::grid_exists(att.as_int())) continue;
-            if (!any) return sys_table_rows(att.as_int());
-            total += sys_table_rows(att.as_int());
+            const bool has_table = att.is_number() && plat::grid_exists(att.as_int());
+            if (!any) return has_table ? sys_table_rows(att.as_int()) : 0;
+            if (has_table) total += sys_table_rows(att.as_int());
         }
         return total;
     }

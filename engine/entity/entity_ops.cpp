@@ -95,7 +95,7 @@ void modify(const EntityPick& pick, Form form, const Targets& to, double duratio
     EngineObject* e = sys_engine();
     if (!e) return;
     const int a = sys_action_init();
-    if (a == action_idle) return;
+    if (a == action_idle || sys_action_done()) return;
     const bool moves = form != form_style;
     const bool tints = form != form_pos;
     if (a == action_start) {
@@ -208,7 +208,7 @@ void shader_fade(const EntityPick& pick, bool start, const Value& shader, double
     EngineObject* e = sys_engine();
     if (!e) return;
     const int a = sys_action_init();
-    if (a == action_idle) return;
+    if (a == action_idle || sys_action_done()) return;
     if (a == action_start) {
         const EntityRows at = rows_of(pick, *e);
         const bool usable =
@@ -316,9 +316,11 @@ void entity_modify_direct(const EntityPick& pick, double x, double y, double z, 
         const TableRow row{at.table, r};
         const int cols[5] = {ent_x, ent_y, ent_xscale, ent_yscale, ent_rot};
         const double to[5] = {x, y, xscale, yscale, rot};
+        // The set values are also the start of a timed modify still running, which goes on
+        // from them toward its own targets.
         for (int k = 0; k < 5; ++k) {
-            row.set(ent_start_x + k, row.get(cols[k]));
             row.set(cols[k], to[k]);
+            row.set(ent_start_x + k, to[k]);
         }
         if (row.num(ent_z) != z) {
             row.set(ent_z, z);
@@ -413,7 +415,7 @@ void entity_replace(const EntityPick& pick, const EntityReplaceKind& kind, int s
     EngineObject* e = sys_engine();
     if (!e) return;
     const int a = sys_action_init();
-    if (a == action_idle) return;
+    if (a == action_idle || sys_action_done()) return;
     const bool from_surface = kind.image_col >= 0;
     // A replace addresses one entity: id_all finds none.
     auto find = [&] {
@@ -480,7 +482,7 @@ void entity_destroy(const EntityPick& pick, const Value& trans, double trans_dur
     EngineObject* e = sys_engine();
     if (!e) return;
     const int a = sys_action_init();
-    if (a == action_idle) return;
+    if (a == action_idle || sys_action_done()) return;
     if (a == action_start) {
         const EntityRows at = rows_of(pick, *e);
         if (at.empty()) {
@@ -538,14 +540,14 @@ void entity_row_start(const TableRow& row, const Value& id, int sprite, bool ext
         row.set(c, -1);
 }
 
-void entity_create(const EntityPick& pick, plat::Handle EngineObject::*table, const Value& id,
+void entity_create(plat::Handle EngineObject::*table, const Value& id,
                    int sprite, bool ext, double xorig, double yorig, double x, double y, double z,
                    double scaling, const Value& trans, double trans_duration, double ease,
                    const std::function<void(const TableRow&)>& own) {
     EngineObject* e = sys_engine();
     if (!e) return;
     const int a = sys_action_init();
-    if (a == action_idle) return;
+    if (a == action_idle || sys_action_done()) return;
     if (a == action_start) {
         const int r = sys_grid_append(e->*table);
         if (r < 0) {
@@ -563,14 +565,25 @@ void entity_create(const EntityPick& pick, plat::Handle EngineObject::*table, co
         sys_grid_sort_depth(row.table);
     }
     if (paused()) return;
-    const EntityRows at = rows_of(pick, *e);
-    if (at.empty()) {
+    // The id may already stand on an earlier row whose entrance is over: the create follows
+    // the first row of the id still entering, its own, and completes when there is none.
+    const plat::Handle t = e->*table;
+    const int r = entity_entering_row(t, id);
+    if (r < 0) {
         sys_action_term();
         return;
     }
-    const TableRow row{at.table, at.rows.front()};
-    if (row.num(ent_trans_timer) < row.num(ent_trans_duration)) {
-        sys_trans_perform(at.table, row.row, ease);
-        if (row.num(ent_trans_timer) >= row.num(ent_trans_duration)) sys_action_term();
+    sys_trans_perform(t, r, ease);
+    const TableRow row{t, r};
+    if (row.num(ent_trans_timer) >= row.num(ent_trans_duration)) sys_action_term();
+}
+
+int entity_entering_row(plat::Handle table, const Value& id) {
+    if (!plat::grid_exists(table)) return -1;
+    for (int r = 0; r < plat::grid_height(table); ++r) {
+        const TableRow row{table, r};
+        if (row.get(ent_id) == id && row.num(ent_trans_timer) < row.num(ent_trans_duration))
+            return r;
     }
+    return -1;
 }

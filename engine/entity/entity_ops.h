@@ -99,7 +99,8 @@ void entity_modify_style(const EntityPick& pick, const plat::Value& col1,
                          const plat::Value& col4, double alpha, double duration, double ease);
 void entity_modify_pos(const EntityPick& pick, double x, double y, double z, double scale,
                        double rot, double duration, double ease, const EntityMoveKind& kind = {});
-// Not an action: sets position, scales and rotation at every call.
+// Not an action: sets position, scales and rotation at every call. The set values also become
+// the start of a timed modify still running, which goes on from them toward its own targets.
 void entity_modify_direct(const EntityPick& pick, double x, double y, double z, double xscale,
                           double yscale, double rot);
 
@@ -172,8 +173,13 @@ void entity_row_start(const TableRow& row, const plat::Value& id, int sprite, bo
 // Create of a kind whose table is a member of the engine object: appends a row, starts it, lets
 // `own` write the kind's own cells, fits it to the display (the scaling mode of an ext form),
 // starts the entering transition and re-sorts by depth. Each step then runs the transition of
-// the walk's row; completes when the transition ends.
-void entity_create(const EntityPick& pick, plat::Handle EngineObject::*table, const plat::Value& id,
+// the first row of the id still entering (its own: the id may stand on an earlier row too);
+// completes when the transition ends.
+void entity_create(plat::Handle EngineObject::*table, const plat::Value& id,
                    int sprite, bool ext, double xorig, double yorig, double x, double y, double z,
                    double scaling, const plat::Value& trans, double trans_duration, double ease,
                    const std::function<void(const TableRow&)>& own);
+
+// The first row of the table with the id whose entering transition still runs, or -1: the row a
+// create follows.
+int entity_entering_row(plat::Handle table, const plat::Value& id);

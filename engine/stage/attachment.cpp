@@ -74,7 +74,7 @@ void create(const Value& name, const Value& id, int sprite, bool ext, double xor
     EngineObject* e = sys_engine();
     if (!e) return;
     const int a = sys_action_init();
-    if (a == action_idle) return;
+    if (a == action_idle || sys_action_done()) return;
     if (a == action_start) {
         const EntityRows at = walk(e, name, -1);
         if (at.table < 0) {
@@ -103,14 +103,7 @@ void create(const Value& name, const Value& id, int sprite, bool ext, double xor
     if (paused()) return;
     // Like the character creates, follow the first row of the id still entering.
     const EntityRows at = walk(e, name, -1);
-    int r = -1;
-    for (int k = 0; at.table >= 0 && k < plat::grid_height(at.table); ++k) {
-        const TableRow row{at.table, k};
-        if (row.get(ent_id) == id && row.num(ent_trans_timer) < row.num(ent_trans_duration)) {
-            r = k;
-            break;
-        }
-    }
+    const int r = entity_entering_row(at.table, id);
     if (r < 0) {
         sys_action_term();
         return;

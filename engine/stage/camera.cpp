@@ -50,7 +50,7 @@ Values targets(double x, double y, double xoffset, double yoffset, double zoom, 
 
 void write_value(const TableRow& row, int k, double v) {
     if (k == zoom_index) v = std::max(camera_min_zoom, v);
-    if (k == strength_index) v = std::max(0.0, v);
+    if (k == strength_index) v = std::max(camera_min_strength, v);
     row.set(value_cols[k], v);
 }
 
@@ -147,7 +147,7 @@ void tavelo_perspective_modify(double x, double y, double xoffset, double yoffse
     // The tween heads for the limited targets; write_value holds the limits on the way.
     Values tk = to;
     tk.v[zoom_index] = std::max(camera_min_zoom, tk.v[zoom_index]);
-    tk.v[strength_index] = std::max(0.0, tk.v[strength_index]);
+    tk.v[strength_index] = std::max(camera_min_strength, tk.v[strength_index]);
     for (int k = 0; k < 7; ++k) {
         const double from = row.num(start_cols[k]);
         write_value(row, k, from + (tk.v[k] - from) * s.t);
@@ -159,8 +159,10 @@ void tavelo_perspective_modify_direct(double x, double y, double xoffset, double
     EngineObject* e = sys_engine();
     if (!record_exists(e)) return;
     const TableRow row = record(e);
-    keep_start(row);
+    // The written values become the start of a modify still running, which goes on from them
+    // toward its own targets.
     write_all(row, targets(x, y, xoffset, yoffset, zoom, rot, strength));
+    keep_start(row);
 }
 
 void tavelo_perspective_replace(double x, double y, double xoffset, double yoffset, double zoom,
@@ -321,11 +323,14 @@ void sys_perspective_frame(double view_x, double view_y) {
     e->per_width = e->per_x + 0.5 * num(ent_width);
     e->per_height = e->per_y + 0.5 * num(ent_height);
     e->per_rot = num(ent_rot) + arot;
-    e->per_strength_fg = num(ent_per_strength) * astrength;
+    // The animation's factors may overshoot below 0 (an elastic or back ease): the products keep
+    // the record's own limits, so the stage is never mirrored or turned inside out.
+    e->per_strength_fg = std::max(camera_min_strength, num(ent_per_strength) * astrength);
     e->per_strength_emote = 0.75 * e->per_strength_fg;
     e->per_strength_char = 0.5 * e->per_strength_fg;
     e->per_strength_bg = 0.25 * e->per_strength_fg;
-    const LayerZooms z = sys_layer_zooms(num(ent_per_zoom) * azoom, e->per_strength_fg);
+    const LayerZooms z =
+        sys_layer_zooms(std::max(camera_min_zoom, num(ent_per_zoom) * azoom), e->per_strength_fg);
     e->per_zoom_bg = z.bg;
     e->per_zoom_char = z.chr;
     e->per_zoom_emote = z.emote;

@@ -7,9 +7,8 @@
 // Camera values are given position first, then focal offset, zoom, rotation and strength. Every
 // value written keeps the zoom at min_zoom or more and the strength at 0 or more, also while an
 // overshooting ease passes its targets. Eases: 0 is linear (keyframe scripts: their own curves).
+#include "engine/core/constants.h"  // camera_min_zoom, camera_min_strength
 #include "platform/value.h"
-
-constexpr double camera_min_zoom = 0.005;
 
 // Tween to the values; completes when the tween ends (at once for a duration of 0 or less).
 void tavelo_perspective_modify(double x, double y, double xoffset, double yoffset, double zoom,

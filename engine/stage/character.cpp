@@ -53,18 +53,6 @@ int body_h(int sprite) { return std::max(1, plat::sprite_get_height(sprite)); }
 
 // ---- Creation ----
 
-// The first row (table order) named `name` whose transition has not ended; -1 when none.
-int entering_row(EngineObject* e, const Value& name) {
-    const plat::Handle t = e->ds_character;
-    if (!plat::grid_exists(t)) return -1;
-    for (int r = 0; r < plat::grid_height(t); ++r) {
-        const TableRow row = row_of(e, r);
-        if (row.get(ent_id) == name && row.num(ent_trans_timer) < row.num(ent_trans_duration))
-            return r;
-    }
-    return -1;
-}
-
 struct Faces {
     int idle = value_none, talk = value_none;
     double x = 0, y = 0;
@@ -76,7 +64,7 @@ void create(const Value& name, int body, const Faces& face, bool ext, double xor
     EngineObject* e = sys_engine();
     if (!e) return;
     const int a = sys_action_init();
-    if (a == action_idle) return;
+    if (a == action_idle || sys_action_done()) return;
     if (a == action_start) {
         const int r = sys_grid_append(e->ds_character);
         if (r < 0) {
@@ -109,7 +97,7 @@ void create(const Value& name, int body, const Faces& face, bool ext, double xor
     // The creates append without a lookup, so the name may already stand on an earlier row whose
     // entrance is over: the action follows the first row of the name still entering, and
     // completes when there is none (waiting on the earlier row would never end).
-    const int r = entering_row(e, name);
+    const int r = entity_entering_row(e->ds_character, name);
     if (r < 0) {
         sys_action_term();
         return;
@@ -140,7 +128,7 @@ void replace(const Value& name, const ReplaceArgs& in, double duration, double e
     EngineObject* e = sys_engine();
     if (!e) return;
     const int a = sys_action_init();
-    if (a == action_idle) return;
+    if (a == action_idle || sys_action_done()) return;
     const bool renames = in.ext && !(in.new_name.is_number() && in.new_name.num() == -1);
     // Later steps find the row under the name it carries from the set-up on.
     const Value& now = renames ? in.new_name : name;

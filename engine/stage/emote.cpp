@@ -74,7 +74,7 @@ void create(const Value& id, int sprite, bool ext, double xorig, double yorig, d
     }
     if (global.tavelo_pause == 1) return;
     // A create that has completed leaves alone any later emote given the same id.
-    if (e->action_done.count(e->action_id)) return;
+    if (sys_action_done()) return;
     const int r = find_row(e, id);
     if (r < 0) return;
     const TableRow row{e->ds_emote, r};

@@ -38,7 +38,7 @@ constexpr EntityReplaceKind replace_kind{scene_surf, scene_redraw};
 void create(const Value& id, int sprite, bool ext, double xorig, double yorig, double x, double y,
             double z, double scaling, double repeat, double foreground, const Value& trans,
             double trans_duration, double ease) {
-    entity_create(pick(id), &EngineObject::ds_scene, id, sprite, ext, xorig, yorig, x, y, z,
+    entity_create(&EngineObject::ds_scene, id, sprite, ext, xorig, yorig, x, y, z,
                   scaling, trans, trans_duration, ease, [&](const TableRow& row) {
                       row.set(scene_surf, -1);
                       row.set(scene_layer, foreground);

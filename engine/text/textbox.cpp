@@ -45,7 +45,7 @@ constexpr EntityReplaceKind replace_kind{-1, -1};
 
 void create(const Value& id, int sprite, bool ext, double xorig, double yorig, double x, double y,
             double z, double scaling, const Value& trans, double trans_duration, double ease) {
-    entity_create(pick(id), &EngineObject::ds_textbox, id, sprite, ext, xorig, yorig, x, y, z,
+    entity_create(&EngineObject::ds_textbox, id, sprite, ext, xorig, yorig, x, y, z,
                   scaling, trans, trans_duration, ease, nullptr);
 }
 

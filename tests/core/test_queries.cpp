@@ -141,6 +141,31 @@ TEST_F(Queries, AttachmentsComposeWithTheirCharacter) {
     EXPECT_EQ(as_engine([] { return tavelo_exists(id_all, tavelo_type_attach, "cat"); }), 0);
 }
 
+TEST_F(Queries, ANamedCharacterMeansTheFirstOfThatName) {
+    // Two characters share a name: queries, like the operations and the count, use the first
+    // one's attachment table only, also when it holds no such attachment.
+    const int first = add_char("ann", 0, 0, 1, 0);
+    const int second = add_char("ann", 50, 0, 1, 0);
+    add(attachments(first), "hat");
+    add(attachments(second), "scarf");
+    EXPECT_EQ(as_engine([] { return tavelo_exists("scarf", tavelo_type_attach, "ann"); }), 0);
+    EXPECT_EQ(as_engine([] { return tavelo_get_index("scarf", tavelo_type_attach, "ann"); }),
+              plat::Value());
+    EXPECT_EQ(as_engine([] { return tavelo_get_index("hat", tavelo_type_attach, "ann"); }),
+              plat::Value(0));
+    EXPECT_EQ(as_engine([] { return tavelo_count(tavelo_type_attach, "ann"); }), 1);
+    // A first one without an attachment table has none, whatever the second holds.
+    const int bo = add(e->ds_character, "bo");
+    plat::grid_set(e->ds_character, char_attachments, bo, -1);
+    const int bo2 = add_char("bo", 0, 0, 1, 0);
+    add(attachments(bo2), "cap");
+    EXPECT_EQ(as_engine([] { return tavelo_count(tavelo_type_attach, "bo"); }), 0);
+    EXPECT_EQ(as_engine([] { return tavelo_exists("cap", tavelo_type_attach, "bo"); }), 0);
+    EXPECT_EQ(as_engine([] { return tavelo_exists(id_all, tavelo_type_attach, "bo"); }), 0);
+    // Without a name every character is searched.
+    EXPECT_EQ(as_engine([] { return tavelo_exists("cap", tavelo_type_attach); }), 1);
+}
+
 TEST_F(Queries, LogButtonsAnswerLookupsAlwaysAndCountsOnlyWhileShown) {
     add(e->ds_button, "next", 1);
     add(e->ds_button, "menu", 2);

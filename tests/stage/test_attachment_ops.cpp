@@ -147,6 +147,24 @@ TEST_F(AttachOps, DirectDepthChangeBringsAnAttachmentInFrontOfTheBody) {
     plat::with_instance(e, [] { tavelo_attach_modify_direct("nobody", id_all, 0, 0, 0, 1, 1, 0); });
 }
 
+TEST_F(AttachOps, ADestroyThatCompletedLeavesANewAttachmentOfTheIdAlone) {
+    const int body = sprite(20, 20);
+    const int hat = sprite(4, 4);
+    const Value fade(plat::script_ref(trans_fade));
+    play({[&] {
+              character("ann", body);
+              tavelo_attach_create("ann", "hat", hat, 0, 0, 0, value_none, 0);
+          },
+          [&] {
+              tavelo_attach_destroy("ann", "hat", value_none, 0);
+              tavelo_attach_create("ann", "hat", hat, 3, 0, 0, fade, 1);
+          }},
+         8);
+    EXPECT_EQ(left_at(1), 5);
+    EXPECT_EQ(ids("ann"), (std::vector<std::string>{"hat"}));
+    EXPECT_EQ(cell("ann", "hat", ent_x), 3);
+}
+
 TEST_F(AttachOps, DuplicateCharacterNamesAddressTheFirstCharactersTableOnly) {
     const int body = sprite(20, 20);
     const int hat = sprite(4, 4);

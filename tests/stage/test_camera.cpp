@@ -128,16 +128,17 @@ TEST_F(Camera, ABackOutModifyPassesItsTargetsAndSettlesWithTheZoomHeldAboveItsFl
 }
 
 TEST_F(Camera, ADirectModifyBecomesTheStartOfARunningModify) {
-    // The direct call keeps the values it replaces as the tween's start: a running modify goes on
-    // from them, overwriting the directly set values at its next step.
+    // The directly set values become the tween's start: a running modify goes on from them
+    // toward its own targets.
     play({[] { tavelo_perspective_modify(100, 0, 0, 0, 1, 0, 1, 1, 0); }}, 2);
     EXPECT_DOUBLE_EQ(cell(ent_x), 25);
     plat::with_instance(e, [] { tavelo_perspective_modify_direct(-50, 0, 0, 0, 0, 0, 1); });
     EXPECT_EQ(cell(ent_x), -50);
     EXPECT_EQ(cell(ent_per_zoom), camera_min_zoom);
-    EXPECT_EQ(cell(ent_start_x), 25);
+    EXPECT_EQ(cell(ent_start_x), -50);
+    EXPECT_EQ(cell(ent_per_start_zoom), camera_min_zoom);  // the limited value, as written
     step();
-    EXPECT_DOUBLE_EQ(cell(ent_x), 25 + (100 - 25) * 0.5);
+    EXPECT_DOUBLE_EQ(cell(ent_x), -50 + (100 + 50) * 0.5);
 }
 
 TEST_F(Camera, AReplaceOfNoDurationCutsOneStepLaterUnseen) {

@@ -2,12 +2,15 @@
 // camera row's drawn geometry, computed at the bracket's start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/constants.h"
 #include "engine/core/draw_bracket.h"
 #include "engine/core/engine_object.h"
 #include "engine/core/events.h"
 #include "engine/motion/anim.h"
+#include "engine/motion/keyframe.h"
 #include "engine/motion/keyframes/animations.h"
 #include "platform/draw.h"
 #include "tests/support/harness.h"
@@ -86,6 +89,36 @@ TEST_F(CameraFrame, CameraAnimationMovesTheFrameValues) {
     EXPECT_GT(e->per_xoffset, 0);      // focal offset toward +25
     EXPECT_EQ(e->per_x, 100 + cam(ent_anim_x));
     EXPECT_EQ(e->per_width, e->per_x + 0.5 * cam(ent_width));
+}
+
+// A camera animation that overshoots through zero: zoom and strength factors below 0.
+plat::Value anim_through_zero(plat::ScriptArgs) {
+    EngineObject* e = sys_engine();
+    if (keyframe()) {
+        e->anim_xscale = -0.5;
+        e->anim_yscale = -2;
+    }
+    return {};
+}
+
+TEST_F(CameraFrame, AnOvershootingCameraAnimationNeverMirrorsTheStage) {
+    set_camera(1, 1);
+    plat::with_instance(e, [&] {
+        sys_anim_init(e->ds_perspective, 0, plat::script_ref(anim_through_zero), 1, 1, 0, 0);
+    });
+    e->action_delta = 1.0 / 60;
+    double min_factor = 1, min_zoom = 1, min_strength = 1, min_layer = 1;
+    for (int f = 0; f < 60; ++f) {
+        bracket();
+        min_factor = std::min(min_factor, cam(ent_anim_xscale));
+        min_zoom = std::min(min_zoom, e->per_zoom_bg);
+        min_strength = std::min({min_strength, e->per_strength_fg, e->per_strength_bg});
+        min_layer = std::min({min_layer, e->per_zoom_char, e->per_zoom_emote, e->per_zoom_fg});
+    }
+    ASSERT_LT(min_factor, 0);  // the animation itself did go below zero
+    EXPECT_EQ(min_zoom, camera_min_zoom);
+    EXPECT_EQ(min_strength, 0);
+    EXPECT_GE(min_layer, camera_min_zoom);
 }
 
 }  // namespace

@@ -258,6 +258,21 @@ TEST_F(CharOps, ASecondCreateOfANameWaitsForItsOwnEntrance) {
     EXPECT_EQ(plat::grid_get(e->ds_character, ent_trans_alpha, 1).num(), 1);
 }
 
+TEST_F(CharOps, ADestroyThatCompletedLeavesANewCharacterOfTheNameAlone) {
+    const int body = sprite(8, 8);
+    const Value fade(plat::script_ref(trans_fade));
+    play({[&] { tavelo_char_create("a", body, value_none, value_none, 0, 0, 1, 0, 0, 0, value_none, 0); },
+          [&] {
+              tavelo_char_destroy("a", value_none, 0);
+              tavelo_char_create("a", body, value_none, value_none, 7, 0, 1, 0, 0, 0, fade, 1);
+          }},
+         8);
+    EXPECT_EQ(left_at(1), 5);
+    ASSERT_EQ(names(), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(cell("a", ent_x), 7);
+    EXPECT_EQ(cell("a", ent_trans_alpha), 1);
+}
+
 TEST_F(CharOps, DestroyAllReleasesCompositesAndAttachmentTablesLastRowFirst) {
     const int body = sprite(8, 8);
     std::vector<int> surfs, tables, att_surfs;

@@ -103,6 +103,40 @@ TEST_F(SceneOps, DestroyAllWithoutTransitionEmptiesTheTableInItsStartStep) {
     EXPECT_EQ(plat::grid_height(e->ds_scene), 0);
 }
 
+TEST_F(SceneOps, ACompletedActionLeavesANewSceneOfItsIdAlone) {
+    const int spr = sprite(8, 8);
+    const Value fade(plat::script_ref(trans_fade));
+    // Destroy and create again in one event: the finished destroy does not take the new scene;
+    // after an id_all destroy a scene created in the same event stays too.
+    play({[&] { tavelo_scene_create("a", spr, 0, 0, 1, 0, 0, value_none, 0); },
+          [&] {
+              tavelo_scene_destroy("a", value_none, 0);
+              tavelo_scene_create("a", spr, 5, 0, 1, 0, 0, fade, 1);
+          },
+          [&] {
+              tavelo_scene_destroy(id_all, value_none, 0);
+              tavelo_scene_create("b", spr, 0, 0, 1, 0, 0, fade, 1);
+          }},
+         14);
+    EXPECT_EQ(left_at(1), 5);
+    EXPECT_EQ(left_at(2), 9);
+    EXPECT_EQ(story::scenes(*e), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(cell("b", ent_trans_alpha), 1);
+}
+
+TEST_F(SceneOps, ASecondCreateOfAnIdFollowsItsOwnNewRow) {
+    const int spr = sprite(8, 8);
+    const Value fade(plat::script_ref(trans_fade));
+    // The new row sorts after the old one (nearer): the create still waits for its own entrance.
+    play({[&] { tavelo_scene_create("a", spr, 0, 0, 9, 0, 0, fade, 0.5); },
+          [&] { tavelo_scene_create("a", spr, 0, 0, 1, 0, 0, fade, 0.5); }},
+         6);
+    EXPECT_EQ(left_at(0), 2);
+    EXPECT_EQ(left_at(1), 4);
+    ASSERT_EQ(plat::grid_height(e->ds_scene), 2);
+    EXPECT_EQ(plat::grid_get(e->ds_scene, ent_trans_alpha, 1).num(), 1);
+}
+
 TEST_F(SceneOps, DestroyReleasesTheRowsSurfacesAfterTheLeavingTransition) {
     const int spr = sprite(8, 8);
     int cache = -1, fade = -1;
@@ -185,9 +219,30 @@ TEST_F(SceneOps, DepthChangesResortOnlyForOneScene) {
     // c went first at z 40; the id_all depth kept that order; the direct z moved b to the front.
     EXPECT_EQ(story::scenes(*e), (std::vector<std::string>{"b", "c", "a"}));
     EXPECT_EQ(cell("b", ent_x), 1);
-    EXPECT_EQ(cell("b", ent_start_x), 0);
-    EXPECT_EQ(cell("b", ent_start_rot), 0);
+    EXPECT_EQ(cell("b", ent_start_x), 1);  // the set values start a modify still running
+    EXPECT_EQ(cell("b", ent_start_rot), 5);
     EXPECT_EQ(cell("b", ent_rot), 5);
+}
+
+TEST_F(SceneOps, ARunningModifyGoesOnFromTheDirectlySetValues) {
+    const int spr = sprite(8, 8);
+    bool direct = false;
+    play({[&] {
+              tavelo_scene_create("a", spr, 0, 0, 1, 0, 0, value_none, 0);
+              tavelo_scene_modify_pos("a", 100, 0, 1, 1, 0, 1, ease_linear);
+              if (story::step == 2 && !direct) {
+                  direct = true;
+                  tavelo_scene_modify_direct("a", -50, 0, 1, 1, 1, 0);
+              }
+          }},
+         2);
+    // Step 1: 0.25 s of 1 s toward 100; step 2: the tween runs to 0.5, then the direct call.
+    EXPECT_EQ(cell("a", ent_x), -50);
+    run_to(story::step + 1);
+    // 0.75 of the way from the directly set -50 to the modify's own target.
+    EXPECT_DOUBLE_EQ(cell("a", ent_x), -50 + 150 * 0.75);
+    run_to(story::step + 1);
+    EXPECT_EQ(cell("a", ent_x), 100);
 }
 
 TEST_F(SceneOps, ModifyPosScaleSetsBothScales) {
