@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "engine/core/config.h"
 #include "engine/core/console_commands.h"
@@ -27,9 +29,16 @@ constexpr double repeat_reset = 0.3;   // and the time it is set back to after a
 // however many engine objects the room holds.
 long long console_frame = -1;
 
+// Builds the result anew rather than replacing in place, which GCC 12 wrongly warns about.
 void replace_all(std::string& s, std::string_view from, std::string_view to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
+    std::string out;
+    size_t start = 0;
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, start)) {
+        out.append(s, start, at - start).append(to);
+        start = at + from.size();
+    }
+    out.append(s, start);
+    s = std::move(out);
 }
 
 int line_length() { return plat::utf8_length(global.cmd_input); }

@@ -1,7 +1,10 @@
 #include "engine/core/debug_overlay.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
+#include <string>
+#include <string_view>
 
 #include "engine/core/engine_object.h"
 #include "engine/core/queries.h"
@@ -12,6 +15,14 @@
 namespace {
 
 std::string num(double n) { return plat::number_to_text(n); }
+
+// A caption put together by appending (GCC 12 warns, wrongly, of overlapping copies in
+// "literal" + std::string here).
+std::string join(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view p : parts) out += p;
+    return out;
+}
 
 constexpr int colour_green = 65280;
 constexpr int colour_yellow = 65535;
@@ -53,23 +64,23 @@ void draw_gizmo(const EngineObject* e, double view_x, double view_y, double fs) 
 
 std::string sys_debug_caption_rot() {
     const EngineObject* e = sys_engine();
-    return e ? "(" + num(e->per_rot) + "deg)" : "";
+    return e ? join({"(", num(e->per_rot), "deg)"}) : "";
 }
 std::string sys_debug_caption_pos() {
     const EngineObject* e = sys_engine();
-    return e ? "(" + num(e->per_x) + "x, " + num(e->per_y) + "y)" : "";
+    return e ? join({"(", num(e->per_x), "x, ", num(e->per_y), "y)"}) : "";
 }
 std::string sys_debug_caption_strength() {
     const EngineObject* e = sys_engine();
-    return e ? "(" + num(e->per_strength_fg) + "st)" : "";
+    return e ? join({"(", num(e->per_strength_fg), "st)"}) : "";
 }
 std::string sys_debug_caption_zoom() {
     const EngineObject* e = sys_engine();
-    return e ? "(" + num(e->per_zoom_bg) + "zm)" : "";
+    return e ? join({"(", num(e->per_zoom_bg), "zm)"}) : "";
 }
 std::string sys_debug_caption_offset() {
     const EngineObject* e = sys_engine();
-    return e ? "(" + num(e->per_xoffset) + "px, " + num(e->per_yoffset) + "py)" : "";
+    return e ? join({"(", num(e->per_xoffset), "px, ", num(e->per_yoffset), "py)"}) : "";
 }
 
 std::string sys_debug_stats_left() {

@@ -126,7 +126,7 @@ TEST_F(Console, LinesSplitIntoTheWordAndItsTextArguments) {
     }
     // More than 32 arguments: the handler runs without any.
     std::string many = "w(";
-    for (int i = 0; i < 33; ++i) many += (i ? "," : "") + std::to_string(i);
+    for (int i = 0; i < 33; ++i) many.append(i ? "," : "").append(std::to_string(i));
     calls.clear();
     enter(many + ")");
     ASSERT_EQ(calls.size(), 1u);

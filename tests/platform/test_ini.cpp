@@ -68,7 +68,7 @@ TEST_F(IniTest, RoundTripOfAwkwardTextsAndExactNumbers) {
 
     ASSERT_TRUE(ini_open("save.ini"));
     for (auto& [k, v] : texts) ini_write_text("texts", k, v);
-    for (int i = 0; i < 8; ++i) ini_write_number("numbers", "n" + std::to_string(i), numbers[i]);
+    for (int i = 0; i < 8; ++i) ini_write_number("numbers", std::string("n").append(std::to_string(i)), numbers[i]);
     ini_write_text("odd [section] = ;", " odd key = [x] ", "v");
     ini_write_text("engine", "data", map_write(m));
     ASSERT_TRUE(ini_close());
@@ -80,7 +80,7 @@ TEST_F(IniTest, RoundTripOfAwkwardTextsAndExactNumbers) {
         EXPECT_EQ(ini_read_text("texts", k, "default"), v);
     }
     for (int i = 0; i < 8; ++i) {
-        double got = ini_read_number("numbers", "n" + std::to_string(i), 99);
+        double got = ini_read_number("numbers", std::string("n").append(std::to_string(i)), 99);
         EXPECT_EQ(got, numbers[i]);
         EXPECT_EQ(std::signbit(got), std::signbit(numbers[i]));
     }

@@ -39,7 +39,7 @@ protected:
              int count) {
         const int r = sys_grid_append(e->ds_text);
         const plat::Handle t = e->ds_text;
-        plat::grid_set(t, ent_id, r, "t" + std::to_string(r));
+        plat::grid_set(t, ent_id, r, std::string("t").append(std::to_string(r)));
         plat::grid_set(t, ent_name, r, name);
         plat::grid_set(t, ent_x, r, x);
         plat::grid_set(t, ent_y, r, y);
