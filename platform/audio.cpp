@@ -601,6 +601,8 @@ bool audio_open(const RunOptions& options) {
     return true;
 }
 
+bool audio_writing() { return st().out != nullptr; }
+
 void audio_update(double dt) {
     auto& s = st();
     if (!std::isfinite(dt) || dt < 0) dt = 0;

@@ -21,11 +21,14 @@ void usage(std::string_view name, FILE* to) {
                  "  --screenshot FILE    save the last frame as PNG\n"
                  "  --audio-out FILE.wav write the mixed audio to a WAV file\n"
                  "  --input FILE         scripted input events, one per line\n"
-                 "  --frames-dir DIR     where headless frames go (default out/frames)\n"
+                 "  --frames-dir DIR     where frames go (default out/frames; emptied of the\n"
+                 "                       frames of an earlier run first)\n"
                  "  --frames-every N     also write every Nth frame there\n"
-                 "  --size WxH           window size (default 1280x720)\n"
+                 "  --size WxH           window and frame size (default 1280x720)\n"
                  "  --seed N             seed of the random source\n"
-                 "  --help               show this text\n",
+                 "  --help               show this text\n"
+                 "Relative paths are taken from the current folder. Exit status: 0 when the run\n"
+                 "went through, 1 when it failed, 2 for a bad flag or a file it cannot use.\n",
                  n.c_str());
 }
 
@@ -124,6 +127,7 @@ bool parse_run_options(int argc, char** argv, RunOptions& out, std::string_view 
             o.seed = seed;
         }
     }
+    o.program = std::string(usage_name);
     out = o;
     return true;
 }

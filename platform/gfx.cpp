@@ -555,9 +555,30 @@ void gfx_frame_end() {
 
 bool gfx_save_frame_png(const std::string& path) {
     if (!g.open) return false;
-    int w = 0, h = 0;
+    int w = 0, h = 0, ww = 0, wh = 0;
     surface_size(g.app, w, h);
-    auto px = surface_read_pixels(g.app, 0, 0, w, h);
+    SDL_GL_GetDrawableSize(g.window, &ww, &wh);
+    int from = g.app;
+    // At the window's size: the application surface stretched into a surface of that size,
+    // smoothly, as gfx_frame_end shows it.
+    if (ww > 0 && wh > 0 && (ww != w || wh != h)) {
+        int scaled = surface_create(ww, wh);
+        if (scaled >= 0 && surface_set_target(scaled)) {
+            State saved = st;
+            st = State{};
+            gpu_set_blendmode_ext(bm_one, bm_zero);
+            st.filter = true;
+            draw_surface_stretched(g.app, 0, 0, ww, wh);
+            flush();
+            st = saved;
+            surface_reset_target();
+            from = scaled;
+            w = ww;
+            h = wh;
+        }
+    }
+    auto px = surface_read_pixels(from, 0, 0, w, h);
+    if (from != g.app) surface_free(from);
     if (px.empty()) return false;
     // As shown: the window shows the colour over black, fully opaque.
     for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;

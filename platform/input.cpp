@@ -9,10 +9,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "platform/draw.h"
@@ -594,6 +596,16 @@ bool input_script_add(long long frame, std::string_view line) {
 }
 
 bool input_script_load(const std::string& path) {
+    std::error_code ec;
+    const auto kind = std::filesystem::status(path, ec).type();
+    if (kind == std::filesystem::file_type::not_found) {
+        std::fprintf(stderr, "input script: there is no file %s\n", path.c_str());
+        return false;
+    }
+    if (kind == std::filesystem::file_type::directory) {
+        std::fprintf(stderr, "input script: %s is a folder, not a file\n", path.c_str());
+        return false;
+    }
     std::ifstream f(path);
     if (!f) {
         std::fprintf(stderr, "input script: cannot open %s\n", path.c_str());
@@ -619,6 +631,14 @@ bool input_script_load(const std::string& path) {
         std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), number, err.c_str());
         ok = false;
     }
+    return ok;
+}
+
+bool input_script_check(const std::string& path) {
+    auto kept = std::move(in().script);
+    in().script.clear();
+    const bool ok = input_script_load(path);
+    in().script = std::move(kept);
     return ok;
 }
 

@@ -128,9 +128,12 @@ bool gamepad_connected(int slot);
 // Adds one event (a line without its frame number) for the given frame. False, with a message
 // on stderr, when the line cannot be read.
 bool input_script_add(long long frame, std::string_view line);
-// Reads a script file of "<frame> event" lines; false when it cannot be opened or a line was
-// bad (good lines are kept).
+// Reads a script file of "<frame> event" lines; false when it is missing, a folder or cannot
+// be opened, or a line was bad (good lines are kept). Each problem is told on stderr.
 bool input_script_load(const std::string& path);
+// Reads a script file only to check it, with the same messages: true when it can be read and
+// every line is good. Nothing is added to the script.
+bool input_script_check(const std::string& path);
 void input_script_clear();
 
 }  // namespace plat

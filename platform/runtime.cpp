@@ -81,6 +81,7 @@ struct State {
     double dt = 0;  // seconds; 0 = measured
     double last_frame_us = 1e6 / 60;
     std::chrono::steady_clock::time_point frame_start{};
+    internal::FrameFiles frame_files;
 };
 
 State& st() {
@@ -309,12 +310,6 @@ void draw_debug_overlay() {
     draw_set_halign(halign);
     draw_set_valign(valign);
     if (blend >= 0) gpu_set_blendmode(blend);
-}
-
-std::string frame_file(const std::string& dir, long long frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame_%06lld.png", frame);
-    return (std::filesystem::path(dir) / name).string();
 }
 
 void close_platform() {
@@ -560,6 +555,50 @@ namespace internal {
 
 SDL_Window* sdl_window() { return st().window; }
 
+// SDL and the GL driver stay loaded for the life of the process: runs (and tests) open and
+// close only windows. Unloading the driver between runs would gain nothing and would leave
+// the driver's own allocations unattributable to the leak checker.
+bool video_start(bool headless, std::string& error, const std::string& driver) {
+    State& s = st();
+    if (s.sdl_up) return true;
+    if (headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // A hint: SDL_VIDEODRIVER in the environment still wins over it.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.empty() ? nullptr : driver.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    s.sdl_up = true;
+    s.pads_up = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    return true;
+}
+
+std::string video_driver() {
+    const char* d = st().sdl_up ? SDL_GetCurrentVideoDriver() : nullptr;
+    return d ? d : "";
+}
+
+std::string frame_file(const std::string& dir, long long frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06lld.png", frame);
+    return (std::filesystem::path(dir) / name).string();
+}
+
+bool save_frame(long long frame) {
+    State& s = st();
+    std::string file = frame_file(s.options.frames_dir, frame);
+    if (!gfx_save_frame_png(file)) {
+        if (s.frame_files.failed.empty()) s.frame_files.failed = file;
+        return false;
+    }
+    ++s.frame_files.written;
+    s.frame_files.last = std::move(file);
+    return true;
+}
+
+const FrameFiles& frame_files() { return st().frame_files; }
+
 // The application surface covers every visible view's port (the room itself when views are
 // off; the window before the first room).
 std::pair<int, int> app_surface_size() {
@@ -611,17 +650,16 @@ bool runtime_start(const RunOptions& options) {
     s.last_frame_us = (s.dt > 0 ? s.dt : 1.0 / 60) * 1e6;
     global_random().seed_with(options.seed);
 
-    // SDL and the GL driver stay loaded for the life of the process: runs (and tests) open and
-    // close only windows. Unloading the driver between runs would gain nothing and would leave
-    // the driver's own allocations unattributable to the leak checker.
-    if (!s.sdl_up) {
-        if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "tavelo: cannot start the video system: %s\n", SDL_GetError());
-            return false;
-        }
-        s.sdl_up = true;
-        s.pads_up = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    const char* program = options.program.c_str();
+    if (!options.input.empty() && !input_script_load(options.input)) {
+        std::fprintf(stderr, "%s: cannot use the input script %s\n", program,
+                     options.input.c_str());
+        input_script_clear();
+        return false;
+    }
+    if (std::string error; !internal::video_start(options.headless, error)) {
+        std::fprintf(stderr, "%s: cannot start the video system: %s\n", program, error.c_str());
+        return false;
     }
     if (s.pads_up) internal::input_open_gamepads();
 
@@ -633,16 +671,13 @@ bool runtime_start(const RunOptions& options) {
                                 SDL_WINDOWPOS_CENTERED, std::max(1, options.window_width),
                                 std::max(1, options.window_height), flags);
     if (!s.window) {
-        std::fprintf(stderr, "tavelo: cannot open the window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "%s: cannot open the window: %s\n", program, SDL_GetError());
         close_platform();
         return false;
     }
     internal::window_opened(s.window, options.headless);
     s.started = true;
-
-    if (!options.input.empty() && !input_script_load(options.input))
-        std::fprintf(stderr, "tavelo: problems reading the input script %s\n",
-                     options.input.c_str());
+    s.frame_files = {};
 
     // The application surface follows the first room when there is one.
     int aw = options.window_width, ah = options.window_height;
@@ -661,8 +696,7 @@ bool runtime_start(const RunOptions& options) {
         s.started = false;
         return false;
     }
-    if (!internal::audio_open(options))
-        std::fprintf(stderr, "tavelo: no audio device; running silent\n");
+    internal::audio_open(options);  // without a device it says so once and runs silent
 
     s.frame_start = std::chrono::steady_clock::now();
     start_game();
@@ -698,7 +732,7 @@ bool runtime_frame() {
     bool last = s.options.frames >= 0 && s.frame + 1 >= s.options.frames;
     if (!s.options.frames_dir.empty() && s.options.frames_every > 0 &&
         (s.frame + 1) % s.options.frames_every == 0 && !last)
-        internal::gfx_save_frame_png(frame_file(s.options.frames_dir, s.frame));
+        internal::save_frame(s.frame);
 
     safe_point();
     ++s.frame;
@@ -738,42 +772,6 @@ void runtime_shutdown() {
     s.started = false;
     s.ended = false;
     s.frame = 0;
-}
-
-int run(const RunOptions& options) {
-    RunOptions opts = options;
-    if (opts.headless && opts.frames_dir.empty()) opts.frames_dir = "out/frames";
-    if (!opts.frames_dir.empty() && opts.headless) {
-        std::error_code ec;
-        std::filesystem::create_directories(opts.frames_dir, ec);
-    }
-    if (!runtime_start(opts)) return 1;
-    while (runtime_frame()) {
-        if (opts.frames >= 0 && frame_number() >= opts.frames) break;
-    }
-    int status = 0;
-    long long last = frame_number() - 1;
-    if (!opts.screenshot.empty() && !internal::gfx_save_frame_png(opts.screenshot)) {
-        std::fprintf(stderr, "tavelo: could not write the screenshot %s\n",
-                     opts.screenshot.c_str());
-        status = 1;
-    }
-    if (opts.headless && last >= 0) {
-        std::string file = frame_file(opts.frames_dir, last);
-        std::error_code ec;
-        std::string where = std::filesystem::absolute(opts.frames_dir, ec).string();
-        if (internal::gfx_save_frame_png(file))
-            std::printf("tavelo: ran %lld frames headless; frames written to %s (last: %s)\n",
-                        last + 1, where.c_str(),
-                        std::filesystem::absolute(file, ec).string().c_str());
-        else
-            std::printf("tavelo: ran %lld frames headless; no frames written to %s (drawing "
-                        "unavailable)\n",
-                        last + 1, where.c_str());
-        std::fflush(stdout);
-    }
-    runtime_shutdown();
-    return status;
 }
 
 }  // namespace plat

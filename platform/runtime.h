@@ -236,16 +236,30 @@ struct RunOptions {
     int window_width = 1280, window_height = 720;
     std::string title = "Tavelo";
     std::uint64_t seed = 1;
+    std::string program = "tavelo";  // the name the program's messages start with
 };
 // Parses the flags every program of ours takes (--headless, --frames N, --dt S,
 // --screenshot FILE, --audio-out FILE.wav, --input FILE, --frames-dir DIR, --frames-every N,
 // --size WxH, --seed N, --help; "--flag=value" works too). On a bad flag or value it prints
 // the usage to stderr and answers false; the caller then exits with status 2. --help prints
-// the usage to stdout and exits the program with status 0. `usage_name` is the program name.
+// the usage to stdout and exits the program with status 0. `usage_name` is the program name
+// (it becomes `program`). Only the form of the values is checked here; run checks the files.
 bool parse_run_options(int argc, char** argv, RunOptions& out, std::string_view usage_name);
 
-// Opens the window (or the offscreen one), runs the start-up hooks, enters the first room and
-// runs frames until the game ends or the frame limit is reached. Answers the exit status.
+// Runs a program: checks the files its flags name, opens the window (or the offscreen one),
+// runs the start-up hooks, enters the first room and runs frames until the game ends or the
+// frame limit is reached, then writes the screenshot and says where everything went. Answers
+// the exit status:
+//   0  the run went through;
+//   1  it could not start (no video, no drawing) or could not write what it was asked to;
+//   2  a flag's file cannot be used, found before anything runs: an --input script that is
+//      missing, a folder or has lines that cannot be read; a --screenshot or --audio-out file,
+//      or a --frames-dir folder, that cannot be written.
+// Relative paths are taken from the working folder. Frames go to --frames-dir (default
+// out/frames) when headless or with --frames-every; the frame files of an earlier run there are
+// removed first, so the folder holds this run's frames only. A run that wants a window but
+// finds no display to show it on (none set, or the one set cannot be opened) says so and runs
+// headless instead, 300 frames of 1/60 s unless --frames and --dt say otherwise.
 int run(const RunOptions& options);
 // For tests: the same set-up without the loop, then one frame per call; false once the game
 // has ended. runtime_shutdown destroys every instance and closes what was opened.

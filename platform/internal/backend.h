@@ -29,7 +29,8 @@ void gfx_frame_begin(int background_bgr);
 void gfx_overlay_begin();
 // End of the frame: the application surface is shown in the window (through view ports).
 void gfx_frame_end();
-// Writes the application surface as shown this frame to a PNG file; false on failure.
+// Writes this frame's picture to a PNG file at the window's size, as the window shows it (the
+// application surface stretched over it); false on failure.
 bool gfx_save_frame_png(const std::string& path);
 
 // ---- Audio: owned by the audio back end ----
@@ -43,6 +44,28 @@ void audio_close();
 
 // ---- Window: owned by the runtime ----
 SDL_Window* sdl_window();  // nullptr before the window opens
+// Starts SDL's video once per process (true at once when it is up); a headless start asks for
+// the offscreen driver unless SDL_VIDEODRIVER names one, `driver` names the only one to try
+// otherwise ("": SDL tries each). False, with SDL's reason, on failure.
+bool video_start(bool headless, std::string& error, const std::string& driver = "");
+// The video driver in use ("offscreen" when nothing can be seen); "" before video_start.
+std::string video_driver();
+
+// ---- Frame files: owned by the runtime ----
+// The file of a frame in a folder: frame_000123.png (frames count from 0).
+std::string frame_file(const std::string& dir, long long frame);
+// Writes the frame's picture into the run's frames folder, and counts it.
+bool save_frame(long long frame);
+struct FrameFiles {
+    long long written = 0;
+    std::string last;    // the last one written
+    std::string failed;  // the first that could not be written
+};
+const FrameFiles& frame_files();  // of the running (or last) run
+
+// ---- Audio output file ----
+// True while the mixed audio is being written to the --audio-out file.
+bool audio_writing();
 
 // The application surface: the room is drawn into it through view 0 (or, with views off or
 // view 0 invisible, the whole room), and it is stretched over the whole window when shown.
