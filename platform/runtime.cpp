@@ -566,7 +566,7 @@ bool video_start(bool headless, std::string& error, const std::string& driver) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.empty() ? nullptr : driver.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
-        SDL_Quit();
+        SDL_Quit();  // so that a second start, with another driver, begins afresh
         return false;
     }
     s.sdl_up = true;
