@@ -51,14 +51,23 @@ std::string one_line(std::string_view s) {
     return out;
 }
 
-void append_analytics_line(const std::string& line) {
-    std::string path = resolve_path(service_settings().analytics_file);
+void append_line(const std::string& file, const std::string& line) {
+    std::string path = resolve_path(file);
     if (path.empty()) return;
     if (FILE* f = std::fopen(path.c_str(), "a")) {
         std::fputs(line.c_str(), f);
         std::fputc('\n', f);
         std::fclose(f);
     }
+}
+
+void append_analytics_line(const std::string& line) {
+    append_line(service_settings().analytics_file, line);
+}
+
+void record_ads_request(std::string request) {
+    append_line(service_settings().ads_file, request);
+    records().ads_requests.push_back(std::move(request));
 }
 
 bool write_whole(const std::filesystem::path& p, std::string_view data) {
@@ -172,11 +181,11 @@ void analytics_event(std::string_view name) {
 
 void ads_start(std::string_view publisher_id, int flag) {
     records().ads_publisher_id = std::string(publisher_id);
-    records().ads_requests.push_back("start " + std::to_string(flag));
+    record_ads_request("start " + std::to_string(flag));
 }
-void ads_interstitial_show() { records().ads_requests.emplace_back("interstitial_show"); }
-void ads_video_load() { records().ads_requests.emplace_back("video_load"); }
-void ads_video_show() { records().ads_requests.emplace_back("video_show"); }
+void ads_interstitial_show() { record_ads_request("interstitial_show"); }
+void ads_video_load() { record_ads_request("video_load"); }
+void ads_video_show() { record_ads_request("video_show"); }
 
 // ---------------------------------------------------------------- share sheet
 

@@ -29,7 +29,8 @@ bool url_is_openable(std::string_view url);
 void analytics_start(std::string_view key);
 void analytics_event(std::string_view name);
 
-// ---- Advertising: requests are logged, nothing is fetched ----
+// ---- Advertising: requests are logged, and appended as lines to the ads file in the save
+// directory; nothing is fetched ----
 void ads_start(std::string_view publisher_id, int flag);
 void ads_interstitial_show();
 void ads_video_load();

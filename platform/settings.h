@@ -20,6 +20,9 @@ struct ServiceSettings {
 
     // Analytics lines are appended to this file in the save directory.
     std::string analytics_file = "analytics.log";
+    // Advertising requests are appended to this file in the save directory, one a line (the
+    // publisher id stays out of it).
+    std::string ads_file = "ads.log";
     // Share requests put the image, the text and the link in this folder of the save directory.
     std::string share_folder = "share";
 

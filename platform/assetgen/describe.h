@@ -5,7 +5,7 @@
 // (a value holding spaces is written in double quotes). '#' starts a comment line.
 //
 //   image NAME size=WxH [frames=N] [origin=center|top-left|bottom|X,Y]
-//              [shape=rect|roundrect|circle|ring|triangle|diamond] [margin=PX]
+//              [shape=rect|roundrect|circle|ring|triangle|diamond|figure] [margin=PX]
 //              [tint=#rrggbb] [gradient=#rrggbb,#rrggbb] [dir=vertical|horizontal|radial]
 //              [pattern=checker|stripes] [cell=PX] [tint2=#rrggbb] [alpha=0..1]
 //              [border=#rrggbb] [border_width=PX] [background=#rrggbb|none]

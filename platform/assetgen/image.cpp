@@ -36,7 +36,7 @@ void blend(Colour& dst, Colour src, float cov) {
     dst.a = out_a;
 }
 
-enum class Shape { rect, roundrect, circle, ring, triangle, diamond };
+enum class Shape { rect, roundrect, circle, ring, triangle, diamond, figure };
 
 // Whether the point (x, y) lies inside the shape filling the box [0,w]x[0,h].
 bool inside(Shape shape, double x, double y, double w, double h) {
@@ -63,6 +63,15 @@ bool inside(Shape shape, double x, double y, double w, double h) {
         return std::abs(x - cx) <= half;
     }
     case Shape::diamond: return std::abs(x - cx) / cx + std::abs(y - cy) / cy <= 1;
+    case Shape::figure: {  // a standing person: a head over a body that widens to the feet
+        const double head_r = std::min(w * 0.22, h * 0.11), head_cy = head_r * 1.05;
+        const double dx = x - cx, dy = y - head_cy;
+        if (dx * dx + dy * dy <= head_r * head_r) return true;
+        const double top = head_cy + head_r * 1.1;
+        if (y < top) return false;
+        const double t = (y - top) / std::max(1.0, h - top);
+        return std::abs(dx) <= cx * (0.55 + 0.4 * t);
+    }
     }
     return false;
 }
@@ -192,6 +201,7 @@ bool make_image(const AssetDesc& s, const std::string& font_path, ImageResult& o
     else if (shape_name == "ring") shape = Shape::ring;
     else if (shape_name == "triangle") shape = Shape::triangle;
     else if (shape_name == "diamond") shape = Shape::diamond;
+    else if (shape_name == "figure") shape = Shape::figure;
     else {
         error = where + "unknown shape \"" + shape_name + "\"";
         return false;

@@ -123,13 +123,15 @@ TEST_F(ServicesTest, AnalyticsLinesAreWrittenAndKeptWithoutTheKey) {
     EXPECT_EQ(file.find("KEY123"), std::string::npos);
 }
 
-TEST_F(ServicesTest, AdsRequestsAreRecorded) {
+TEST_F(ServicesTest, AdsRequestsAreRecordedAndWrittenWithoutTheId) {
     ads_start("0123456789abcdef0123456789abcdef", 0);
     ads_interstitial_show();
     ads_video_load();
     ads_video_show();
     EXPECT_EQ(service_log().ads_requests,
               (std::vector<std::string>{"start 0", "interstitial_show", "video_load", "video_show"}));
+    EXPECT_EQ(slurp(resolve_path(service_settings().ads_file)),
+              "start 0\ninterstitial_show\nvideo_load\nvideo_show\n");
 }
 
 TEST_F(ServicesTest, ShareCopiesTheImageAndWritesTextAndLink) {
