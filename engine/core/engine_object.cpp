@@ -85,6 +85,7 @@ void tavelo_object_init() {
     e->event_skip_read = 0;
     e->event_skip_src = -1;
     e->event_noskip = 0;
+    e->event_entered = 0;
     e->event_label.assign(1, "");
 
     // Action variables.

@@ -80,6 +80,9 @@ public:
     int event_skip_read = 0;
     int event_skip_src = -1;
     int event_noskip = 0;
+    // 1 while the event block being run was entered in this step: its first step, or passed by
+    // a skip (tavelo_event_entered).
+    int event_entered = 0;
     // Label of each event ("" for none). Empty once forgotten by a clear (and before init).
     std::vector<std::string> event_label;
     // A window change met while a jump was pending: the display refresh follows that jump

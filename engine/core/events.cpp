@@ -55,7 +55,17 @@ bool tavelo_event_v(std::span<const plat::Value> args) {
         e->event_label[id] = label;
     }
 
-    if (e->event_skip >= 0 && sys_jump_guard(*e)) return true;
+    e->event_entered = 0;
+    if (e->event_skip >= 0) {
+        // A skip passes the events after the one it leaves, each once; the event it leaves
+        // is passed again without being entered.
+        const int before = e->event_current;
+        if (sys_jump_guard(*e)) {
+            e->event_entered = e->event_current != before ? 1 : 0;
+            return true;
+        }
+        if (e->event_current != before && e->event_current == id) e->event_entered = 1;
+    }
 
     if (id != e->event_current) {
         e->event_exit = 1;
@@ -63,6 +73,7 @@ bool tavelo_event_v(std::span<const plat::Value> args) {
     }
 
     if (e->event_previous != e->event_current) {
+        e->event_entered = 1;
         e->event_noskip = 0;
         e->event_pause = 0;
         e->action_skip = 0;
@@ -98,6 +109,11 @@ bool tavelo_event_v(std::span<const plat::Value> args) {
         e->event_exit = 1;
     }
     return true;
+}
+
+bool tavelo_event_entered() {
+    const EngineObject* e = sys_engine();
+    return e && e->event_entered == 1;
 }
 
 int sys_action_init() {

@@ -32,6 +32,11 @@ bool tavelo_event(A&&... args) {
     return tavelo_event_v(v);
 }
 
+// Inside an event block: true on the event's first step and in the step a skip passes it (the
+// event a jump leaves is not entered again), so a plain statement guarded by it (a file write,
+// an analytics or advertising call) runs once per entry of its event.
+bool tavelo_event_entered();
+
 // Action that holds the actions after it in the same event for the given seconds.
 void tavelo_event_pause(double seconds);
 

@@ -609,3 +609,35 @@ TEST_F(StoryTest, ResizeKeepsTheDisplayWidthAndTakesTheWindowAspect) {
 }
 
 }  // namespace
+
+TEST_F(StoryTest, PlainStatementsRunOncePerEntryOfTheirEvent) {
+    static std::map<int, int> entries;
+    entries.clear();
+    Story::script = [] {
+        for (int i = 0; i < 5; ++i) {
+            if (tavelo_event()) {
+                if (tavelo_event_entered()) ++entries[i];
+                std::string tag = "w";
+                tag += std::to_string(i);
+                wait(i == 0 ? 1 : 100, tag);
+                // From event 1: forward past 2 to 3; from event 3: back to event 2 (a rebuild
+                // that passes 0 and 1 again); from event 2, the second time, to the last.
+                if (i == 1 && story::step == 8) tavelo_goto(3);
+                if (i == 3 && story::step == 12) tavelo_goto(2);
+                if (i == 2 && story::step == 16) tavelo_goto(4);
+            }
+        }
+    };
+    Story* s = start();
+    run_to(6);  // event 0 stays current for four steps: one entry
+    EXPECT_EQ(entries, (std::map<int, int>{{0, 1}, {1, 1}}));
+    run_to(9);
+    EXPECT_EQ(s->event_current, 3);
+    EXPECT_EQ(entries, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}, {3, 1}}))
+        << "the event left is not entered again; the one passed and the target are";
+    run_to(13);
+    EXPECT_EQ(s->event_current, 2);
+    EXPECT_EQ(entries, (std::map<int, int>{{0, 2}, {1, 2}, {2, 2}, {3, 1}}));
+    run_to(17);
+    EXPECT_EQ(entries, (std::map<int, int>{{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 1}}));
+}
