@@ -27,6 +27,8 @@
 //   tavelo_event_set_target() / _reset_target() bracket the events of one step
 //   tavelo_event([label])                       opens the next event block; true while it runs
 //   tavelo_event_pause(seconds)                 holds the current event for a time
+//   tavelo_event_entered()                      true in the step its event block was entered
+//                                               (a plain statement under it runs once per entry)
 //   tavelo_event_count()                        number of events of the story
 //   tavelo_event_get_index([label])             index of the labelled (else the current) event
 //   tavelo_event_get_label([index])             label of the current (or given) event

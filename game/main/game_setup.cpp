@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/core/boot.h"
+#include "engine/tavelo.h"
 #include "game/frontend/game_assets.h"
 #include "game/frontend/rooms.h"
 #include "game/scenes/scenes.h"
