@@ -87,6 +87,9 @@ KeyframeBoundary sys_keyframe_step(KeyframeStep& s, double delta, bool advance) 
     const int first = s.reverse ? count - 1 : 0;
     const int last = s.reverse ? 0 : count - 1;
     if (s.returning) s.index = 0;
+    // The count can shrink under a running motion (a script reading the entity's size): an
+    // index beyond it counts as the last keyframe, so the run still ends or loops.
+    s.index = std::clamp(s.index, 0, count - 1);
     if (s.index != last) {
         s.index += s.reverse ? -1 : 1;
         return KeyframeBoundary::next;

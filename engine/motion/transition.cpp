@@ -109,6 +109,13 @@ int sys_trans_perform(plat::Handle table, int row, double ease) {
     int count = 1;
     if (has_script) {
         count = run(e, r, script, index);
+        // The count can change while the transition runs (a script reading the row's size,
+        // which a replace changes): an index beyond the new count is brought back into it.
+        const int top = leaving ? count - 1 : count;
+        if (index > top) {
+            index = top;
+            count = run(e, r, script, index);
+        }
     } else {
         sys_keyframe_rest_trans(e);
         sys_keyframe_inputs_row(e, table, row);
@@ -118,21 +125,21 @@ int sys_trans_perform(plat::Handle table, int row, double ease) {
 
     double timer = r.num(ent_trans_timer);
     bool ended = false;
-    if (timer <= segment) {
-        if (sys_action_skip() == 1 || !has_script) {
-            // Straight to the final state: rest when entering or without a script, keyframe 0's
-            // state when leaving.
-            ended = true;
-            if (has_script && leaving && index != 0) run(e, r, script, 0);
-            else if (!has_script || !leaving) sys_keyframe_rest_trans(e);
-            timer = segment;
-        } else {
-            timer += e->action_delta;
-        }
-        if (!ended && timer > segment) {
+    if (sys_action_skip() == 1 || !has_script) {
+        // Straight to the final state: rest when entering or without a script, keyframe 0's
+        // state when leaving.
+        ended = true;
+        if (has_script && leaving && index != 0) run(e, r, script, 0);
+        else if (!has_script || !leaving) sys_keyframe_rest_trans(e);
+        timer = segment;
+    } else {
+        if (timer <= segment) timer += e->action_delta;
+        // Past the segment's end, also when more keyframes made the segment shorter than the
+        // time already spent in it: the next segment begins, or the transition ends.
+        if (timer > segment) {
             starts_from_current(r);
             timer = 0;
-            if (index == final_index) {
+            if (leaving ? index <= final_index : index >= final_index) {
                 ended = true;
                 timer = segment;
             } else {

@@ -283,6 +283,29 @@ TEST_F(Anim, StopAndReverseCountTheKeyframesOfTheirOwnRow) {
     EXPECT_EQ(cell(t, ent_anim_keyframe, narrow), 1);  // the last of two
 }
 
+TEST_F(Anim, AKeyframeCountThatShrinksUnderARunStillEndsAndLoops) {
+    // Four keyframes of 1 s; in the last one the entity narrows to one keyframe's width.
+    const plat::Handle t = e->ds_scene;
+    const int once = add_row(t), looped = add_row(t);
+    for (int r : {once, looped}) plat::grid_set(t, ent_width, r, 2000);
+    start(t, once, anim_per_width, 4, 0);
+    start(t, looped, anim_per_width, 4, 1);
+    for (int i = 0; i < 200; ++i) {
+        perform(t, once);
+        perform(t, looped);
+    }
+    ASSERT_EQ(cell(t, ent_anim_keyframe, once), 3);
+    for (int r : {once, looped}) plat::grid_set(t, ent_width, r, 500);
+    int frames = 0;
+    while (frames < 1000 && perform(t, once) == 1) ++frames;
+    EXPECT_LT(frames, 1000);  // the one-shot run returned to rest and ended
+    expect_rest(t, once);
+    // The one keyframe now spans the whole 4 s: past it the run loops back to that keyframe.
+    for (int i = 0; i < 300; ++i) perform(t, looped);
+    EXPECT_EQ(cell(t, ent_anim_keyframe, looped), 0);
+    EXPECT_EQ(perform(t, looped), 1);
+}
+
 TEST_F(Anim, DurationZeroIsTheShortestRun) {
     const plat::Handle t = e->ds_scene;
     const int r = add_row(t);

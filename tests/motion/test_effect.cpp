@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -114,6 +115,20 @@ TEST_P(FlashTimeline, RisesFallsRestsAndIsRemovedOnTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pause, FlashTimeline, testing::Values(0, 1));
+
+TEST_F(Effect, TheFlashIsWhiteOnEveryChannelWhateverDrawColourWasLeft) {
+    start({[] {
+               plat::draw_set_colour(0x0000FF);  // red, left set by earlier drawing
+               tavelo_effect_start("flash", ef_scrn_flash, 0.33, 0, 0);
+           },
+           hold});
+    h.run(7);  // the end of the first keyframe: alpha 1
+    const std::uint32_t p = h.pixel(4, 4);
+    EXPECT_EQ(p & 0xFF, 255u);
+    EXPECT_EQ((p >> 8) & 0xFF, 255u);
+    EXPECT_EQ((p >> 16) & 0xFF, 255u);
+    EXPECT_EQ(plat::draw_get_colour(), 0x0000FF);  // the colour left set is kept
+}
 
 TEST_F(Effect, AnEffectBehindOneThatEndsIsStillPerformedInThatFrame) {
     // "a" has a keyframe per frame and ends on its 4th call; "b" moves up into its row then.
@@ -270,6 +285,26 @@ TEST_F(Effect, ClearingTheEngineObjectStopsTheMotors) {
     h.run(40);
     ASSERT_EQ(plat::gamepad_vibration_left(0), 0.5);
     plat::with_instance(e, [] { tavelo_object_clear(); });
+    EXPECT_EQ(plat::gamepad_vibration_left(0), 0);
+    EXPECT_EQ(plat::gamepad_vibration_right(0), 0);
+}
+
+TEST_F(Effect, AReplayRebuildStopsTheMotors) {
+    // A jump back in replay mode clears the engine object and runs the story again from the
+    // start: the vibration of an effect started after the target stops with the rebuild.
+    static bool open = true;  // event 0 lets the story on while open
+    open = true;
+    start({[] {
+               if (sys_action_init() != action_idle && open) sys_action_term();
+           },
+           [] { tavelo_effect_start("hap", ef_hap_sustain, 1, 1, 0); }, hold});
+    h.run(40);
+    ASSERT_EQ(e->event_current, 2);
+    ASSERT_EQ(plat::gamepad_vibration_left(0), 0.5);
+    open = false;
+    plat::with_instance(e, [] { tavelo_goto(0); });
+    h.run(3);
+    ASSERT_EQ(e->event_current, 0);
     EXPECT_EQ(plat::gamepad_vibration_left(0), 0);
     EXPECT_EQ(plat::gamepad_vibration_right(0), 0);
 }

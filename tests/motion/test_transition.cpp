@@ -284,6 +284,41 @@ TEST_F(Trans, BounceOverrideEndsPastRestAndStaysThere) {
     EXPECT_EQ(cell(r, ent_trans_x), x);
 }
 
+TEST_F(Trans, AKeyframeCountThatChangesUnderARunningTransitionStillEnds) {
+    // More keyframes (the row widened by a replace): the segment gets shorter than the time
+    // already spent in it; the transition goes on and ends, and a skip ends it at once.
+    const int grows = add_row(200);
+    init(grows, trans_per_width, 1, 0);
+    for (int i = 0; i < 20; ++i) frame(grows);
+    plat::grid_set(t, ent_width, grows, 1000);
+    EXPECT_LT(run_to_end(grows, 0, 600), 600);
+    expect_block(block(grows), rest, 1e-9, "grows");
+
+    const int skipped = add_row(200);
+    init(skipped, trans_per_width, 1, 0);
+    for (int i = 0; i < 20; ++i) frame(skipped);
+    plat::grid_set(t, ent_width, skipped, 1000);
+    e->action_skip = 1;
+    EXPECT_EQ(frame(skipped), 0);
+    e->action_skip = 0;
+    expect_block(block(skipped), rest, 1e-9, "skipped");
+
+    // Fewer keyframes: the index would pass the final one; it still ends, entering or leaving.
+    const int shrinks = add_row(500);
+    init(shrinks, trans_per_width, 1, 0);
+    for (int i = 0; i < 50; ++i) frame(shrinks);
+    ASSERT_GE(cell(shrinks, ent_trans_keyframe), 4);
+    plat::grid_set(t, ent_width, shrinks, 100);
+    EXPECT_LT(run_to_end(shrinks, 0, 600), 600);
+    expect_block(block(shrinks), rest, 1e-9, "shrinks");
+
+    const int leaves = add_row(500);
+    init(leaves, trans_per_width, 1, 1);
+    ASSERT_EQ(cell(leaves, ent_trans_keyframe), 4);
+    plat::grid_set(t, ent_width, leaves, 100);
+    EXPECT_LT(run_to_end(leaves, 0, 600), 600);
+}
+
 TEST_F(Trans, CropFollowsTheRowSizeAtEachWrite) {
     // A replace that shrinks the image during a wipe: the crop never removes the last column.
     const int r = add_row(100, 50);

@@ -273,3 +273,64 @@ TEST_F(Textbox, AnUnknownIdCompletesAtOnceAndDirectModifyDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each built-in transition entering over 2 s on a 40 x 20 red panel at (200, 150), seen at its
+// start (0.25 s in), its middle (1 s in) and its end. At the middle the panel covers `box`
+// (left, top, right, bottom) at `alpha`, and `clear` is a point it no longer covers.
+struct TransitionCase {
+    const char* name;
+    plat::ScriptFn script;
+    int box[4];
+    double alpha;
+    int clear[2];
+};
+
+class TransitionPixels : public Textbox, public testing::WithParamInterface<TransitionCase> {};
+
+TEST_P(TransitionPixels, StartMiddleAndEndAsDrawn) {
+    const TransitionCase& c = GetParam();
+    const int spr = sprite(40, 20, red);
+    play({[&] { tavelo_textbox_create("tb", spr, 200, 150, 0, Value(plat::script_ref(c.script)), 2); }},
+         1);
+    draw();
+    EXPECT_LT(at(220, 160).r, 48) << "start: still outside";
+
+    run(3);
+    draw();
+    const int mx = (c.box[0] + c.box[2]) / 2, my = (c.box[1] + c.box[3]) / 2;
+    EXPECT_NEAR(at(mx, my).r, 255 * c.alpha, 10) << "middle, inside";
+    EXPECT_NEAR(at(c.box[0] + 2, c.box[1] + 2).r, 255 * c.alpha, 20) << "middle, corner";
+    EXPECT_NEAR(at(c.box[2] - 3, c.box[3] - 3).r, 255 * c.alpha, 20) << "middle, far corner";
+    EXPECT_LT(at(c.clear[0], c.clear[1]).r, 10) << "middle, uncovered";
+
+    run(4);
+    draw();
+    EXPECT_EQ(left_at(0), 8);
+    for (auto [x, y] : {std::pair{220, 160}, {201, 151}, {238, 168}})
+        EXPECT_EQ(at(x, y).r, 255) << "end, inside " << x << "," << y;
+    for (auto [x, y] : {std::pair{197, 160}, {243, 160}, {220, 147}, {220, 173}})
+        EXPECT_EQ(at(x, y).r, 0) << "end, outside " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuiltIns, TransitionPixels,
+    testing::Values(
+        TransitionCase{"fade", trans_fade, {200, 150, 240, 170}, 0.5, {250, 160}},
+        TransitionCase{"slide_up", trans_slide_up, {200, 160, 240, 180}, 0.5, {220, 155}},
+        TransitionCase{"slide_down", trans_slide_down, {200, 140, 240, 160}, 0.5, {220, 165}},
+        TransitionCase{"slide_left", trans_slide_left, {220, 150, 260, 170}, 0.5, {210, 160}},
+        TransitionCase{"slide_right", trans_slide_right, {180, 150, 220, 170}, 0.5, {230, 160}},
+        // Half size, half a turn about the origin (the top-left corner).
+        TransitionCase{"spin_in", trans_spin_in, {180, 140, 200, 150}, 0.5, {220, 160}},
+        TransitionCase{"spin_out", trans_spin_out, {140, 120, 200, 150}, 0.5, {220, 160}},
+        TransitionCase{"wipe_up", trans_wipe_up, {200, 160, 240, 170}, 1, {220, 155}},
+        TransitionCase{"wipe_down", trans_wipe_down, {200, 150, 240, 160}, 1, {220, 165}},
+        TransitionCase{"wipe_left", trans_wipe_left, {220, 150, 240, 170}, 1, {210, 160}},
+        TransitionCase{"wipe_right", trans_wipe_right, {200, 150, 220, 170}, 1, {230, 160}},
+        TransitionCase{"zoom_in", trans_zoom_in, {200, 150, 220, 160}, 0.5, {230, 165}},
+        TransitionCase{"zoom_out", trans_zoom_out, {200, 150, 260, 180}, 0.5, {270, 160}}),
+    [](const testing::TestParamInfo<TransitionCase>& i) { return std::string(i.param.name); });
+
+}  // namespace

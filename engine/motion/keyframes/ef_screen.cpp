@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/constants.h"
 #include "engine/core/engine_object.h"
 #include "engine/core/utilities.h"
 #include "engine/motion/ease.h"
@@ -16,11 +17,14 @@ plat::Value ef_scrn_flash(plat::ScriptArgs) {
     EngineObject* e = sys_engine();
     if (!e) return {};
     if (effect()) {
-        // The view filled in the draw colour (white unless a routine left it changed).
+        // The view filled in white, whatever draw colour was left set; that colour is kept.
+        const int colour = plat::draw_get_colour();
+        plat::draw_set_colour(colour_white);
         plat::draw_set_alpha(ef_var_get(0).num());
         plat::draw_rectangle(e->input_x, e->input_y, e->input_x + e->input_width,
                              e->input_y + e->input_height, false);
         plat::draw_set_alpha(1);
+        plat::draw_set_colour(colour);
     }
     if (keyframe()) {
         ef_var_at(0) = 1;
