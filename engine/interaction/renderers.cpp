@@ -1,16 +1,11 @@
-// Placeholders until the button and option renderers exist: each kind's renderer replaces its
-// function here. The registrations of the interaction kinds with the core.
+// The registrations of the interaction kinds with the core: the button and option renderers
+// (engine/interaction/button_renderer.cpp) and the release of the rows' owned cells.
 #include "engine/interaction/renderers.h"
 
 #include "engine/core/columns.h"
 #include "engine/core/draw_bracket.h"
 #include "engine/core/engine_object.h"
 #include "engine/core/owned_cells.h"
-
-void sys_layer_draw_button() {}
-void sys_layer_draw_button_legacy() {}
-void sys_layer_draw_option() {}
-void sys_layer_draw_option_legacy() {}
 
 void sys_button_release_row(const TableRow& row) {
     sys_release_cell(row, {button_text_surf, Owned::surface});
