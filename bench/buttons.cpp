@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/boot.h"
 #include "engine/core/config.h"
 #include "engine/core/engine_object.h"
 #include "engine/core/events.h"
@@ -52,6 +53,7 @@ struct Headless {
         plat::RunOptions o;
         o.headless = true;
         o.dt = 1.0 / 60;
+        tavelo_register_kinds();
         plat::add_startup_hook(boot_config);
         plat::RoomDef room;
         room.name = "rm_bench";
