@@ -1,5 +1,7 @@
 // Drawing read back from the pixels it leaves: placement, the alpha rule, surfaces, texture
 // repeat, triangle lists, blends and batching.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -462,7 +464,7 @@ TEST_F(Draw, SpritesByNumberAndName) {
 }
 
 TEST_F(Draw, SpriteFilesAndScreenshotsRoundTrip) {
-    const std::string path = ::testing::TempDir() + "draw_strip.png";
+    const std::string path = ::testing::TempDir() + "draw_strip_" + std::to_string(::getpid()) + ".png";
     std::vector<std::uint8_t> strip = {255, 0, 0, 255, 0, 0, 255, 128};  // two frames of 1x1
     ASSERT_TRUE(image_write_png(path, 2, 1, strip));
     int spr = sprite_add(path, 2, 0, 0, "from_file");
@@ -471,7 +473,7 @@ TEST_F(Draw, SpriteFilesAndScreenshotsRoundTrip) {
     draw_sprite_stretched(spr, 0, 0, 0, 4, 4);
     draw_sprite_stretched(spr, 1, 4, 0, 4, 4);
 
-    const std::string shot = ::testing::TempDir() + "draw_frame.png";
+    const std::string shot = ::testing::TempDir() + "draw_frame_" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(internal::gfx_save_frame_png(shot));
     int w = 0, h = 0;
     std::vector<std::uint8_t> back;

@@ -1,5 +1,6 @@
 // Scripted input as the step sees it, pointer coordinates, touch devices, window state.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -101,7 +102,7 @@ struct Enter : Instance {
 };
 
 TEST(InputScript, FileWithCommentsAndABadLineKeepsTheGoodOnes) {
-    std::string path = ::testing::TempDir() + "tavelo_input_script.txt";
+    std::string path = ::testing::TempDir() + "tavelo_input_script_" + std::to_string(::getpid()) + ".txt";
     {
         std::ofstream f(path);
         f << "# a test script\n"

@@ -1,5 +1,6 @@
 // Instances, rooms and the frame: what happens when, and what stays valid.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -377,7 +378,7 @@ namespace {
 
 TEST(RuntimeRun, HeadlessRunWritesEveryNthFrameTheLastAndTheScreenshot) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(::testing::TempDir()) / "tavelo_run_frames";
+    fs::path dir = fs::path(::testing::TempDir()) / ("tavelo_run_frames_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     plat::test::Harness h;  // a fresh runtime; run() below opens and closes its own
     plat::RoomDef r;
