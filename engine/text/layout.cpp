@@ -67,145 +67,144 @@ int surface_side(double want) {
     return limit;
 }
 
-}  // namespace
-
-int sys_text_init(plat::Handle grid, int row, const std::string& text,
-                  const std::string& style_key, double wrap_width, const plat::Value& font,
-                  const plat::Value& col1, const plat::Value& col2, const plat::Value& col3,
-                  const plat::Value& col4, const plat::Value& shadow,
-                  const plat::Value& outline, bool strip_prefix) {
-    if (!plat::grid_exists(grid) || row < 0 || row >= plat::grid_height(grid)) return -1;
-    const bool is_text = sys_text_is_text_table(grid);
-
-    // 1. The source: the text without its speaker prefix; never empty.
-    std::string source = text;
-    if (strip_prefix) {
-        const size_t bar = source.find("||");
-        if (bar != std::string::npos) source.erase(0, bar + 2);
-    }
-    if (source.empty()) source.assign(1, ' ');
-
-    // 2. The style; its font is the base font.
-    const plat::Handle style =
-        sys_text_style_init(grid, row, style_key, font, col1, col2, col3, col4, shadow, outline);
-    const plat::Value fnt = plat::map_get(style, "fnt");
-    const int base = fnt.is_number() ? fnt.as_int() : -1;
-    int current = base;
-
-    // 3. Line height.
-    const double base_h = sys_text_w_height(base);
-    double line_h = base_h * global.text_lineheight;
-
-    // 4. The walk.
-    const std::u32string src = markup_decode(source);
-    std::u32string out;
-    out.reserve(src.size() + 16);
+// The walk of a source over its characters and tags: where lines break, how wide each one is,
+// and the size of the surface it needs.
+struct Layout {
+    bool is_text = false;
+    double wrap_width = 0;
+    int base = -1, current = -1;  // base font and the font in force
+    double base_h = 0, line_h = 0;
+    std::u32string out;  // the source with the wrap breaks it gained
     std::vector<double> widths;
-    auto set_width = [&](int line, double w) {
-        if (static_cast<int>(widths.size()) <= line) widths.resize(line + 1, 0);
-        widths[line] = w;
-    };
-    double pen_x = 0, pen_y = 0, top = 0, widest = 0, surf_w = wrap_width;
+    double pen_x = 0, pen_y = 0, top = 0, widest = 0, surf_w = 0;
     // The pen's moves by font changes alone: the typewriter spaces every line at the final
     // line height, so the surface is sized from these and the line count, not from pen y.
     double font_moves = 0;
     int line = 0;
     char32_t last = U' ';
+
+    void set_width(double w) {
+        if (static_cast<int>(widths.size()) <= line) widths.resize(line + 1, 0);
+        widths[line] = w;
+    }
+    void new_line() {
+        set_width(pen_x);
+        ++line;
+        pen_x = 0;
+        pen_y += line_h;
+        out += U"\\n";
+    }
+};
+
+// A font tag of a text moves the pen for the new font's height (a rise on the first line moves
+// the text down instead) and makes the line as tall as its tallest font.
+void layout_font_tag(Layout& l, const MarkupTag& tag) {
+    if (tag.name == "font") {
+        const int f = markup_resolve_font(tag.value);
+        if (f < 0) return;
+        const double h = sys_text_w_height(f);
+        const double move = 0.8 * (sys_text_w_height(l.current) - h);
+        l.pen_y += move;
+        l.font_moves += move;
+        if (l.pen_y < 0) {
+            // Shifts add up: a second rise on the first line moves the text down by its own
+            // amount on top of the first.
+            l.top += -l.pen_y;
+            l.font_moves += -l.pen_y;
+            l.pen_y = 0;
+        }
+        l.line_h = std::max(l.line_h, h);
+        l.current = f;
+    } else if (tag.name == "/font") {
+        const double move = 0.8 * (sys_text_w_height(l.current) - l.base_h);
+        l.pen_y += move;
+        l.font_moves += move;
+        l.current = l.base;
+    }
+}
+
+// One measured character at i; at a space the next word wraps when it passes the width.
+void layout_char(Layout& l, const std::u32string& src, size_t i, std::u32string& word) {
+    const char32_t c = src[i];
+    const double w = advance(l.current, c);
+    l.pen_x += w;
+    l.widest = std::max(l.widest, l.pen_x);
+    if (l.pen_x > l.surf_w) l.surf_w = l.pen_x + w;
+    if (c == U' ' && lookahead_word(src, i, word)) {
+        plat::draw_set_font(l.current);
+        const double ww = plat::string_width(markup_encode(word));
+        if (l.pen_x + ww > l.wrap_width) l.new_line();
+    }
+}
+
+// The walk over the decoded source.
+void layout_walk(Layout& l, const std::u32string& src) {
+    l.out.reserve(src.size() + 16);
     std::u32string word;
     for (size_t i = 0; i < src.size();) {
         const char32_t c = src[i];
         MarkupTag tag;
         if (markup_tag_at(src, i, tag)) {
-            if (is_text && tag.name == "font") {
-                const int f = markup_resolve_font(tag.value);
-                if (f >= 0) {
-                    const double h = sys_text_w_height(f);
-                    const double move = 0.8 * (sys_text_w_height(current) - h);
-                    pen_y += move;
-                    font_moves += move;
-                    if (pen_y < 0) {
-                        // Shifts add up: a second rise on the first line moves the text down
-                        // by its own amount on top of the first.
-                        top += -pen_y;
-                        font_moves += -pen_y;
-                        pen_y = 0;
-                    }
-                    line_h = std::max(line_h, h);
-                    current = f;
-                }
-            } else if (is_text && tag.name == "/font") {
-                const double move = 0.8 * (sys_text_w_height(current) - base_h);
-                pen_y += move;
-                font_moves += move;
-                current = base;
-            }
-            out.append(src, i, tag.close - i + 1);
+            if (l.is_text) layout_font_tag(l, tag);
+            l.out.append(src, i, tag.close - i + 1);
             i = tag.close + 1;
-            last = U'[';
+            l.last = U'[';
             continue;
         }
         if (markup_is_break(src, i)) {
-            set_width(line, pen_x);
-            ++line;
-            pen_x = 0;
-            pen_y += line_h;
-            out += U"\\n";
+            l.new_line();
             i += 2;
-            last = U'\\';
+            l.last = U'\\';
             continue;
         }
-        out += c;
-        last = c;
-        if (markup_is_escape(src, i) || markup_is_open(src, i)) {
-            // The caret of an escape, or a "[" with no "]" after it: not measured.
-            ++i;
-            continue;
-        }
-        const double w = advance(current, c);
-        pen_x += w;
-        widest = std::max(widest, pen_x);
-        if (pen_x > surf_w) surf_w = pen_x + w;
-        if (c == U' ' && lookahead_word(src, i, word)) {
-            plat::draw_set_font(current);
-            const double ww = plat::string_width(markup_encode(word));
-            if (pen_x + ww > wrap_width) {
-                set_width(line, pen_x);
-                ++line;
-                out += U"\\n";
-                pen_x = 0;
-                pen_y += line_h;
-            }
-        }
+        l.out += c;
+        l.last = c;
+        // The caret of an escape, or a "[" with no "]" after it, is not measured.
+        if (!markup_is_escape(src, i) && !markup_is_open(src, i)) layout_char(l, src, i, word);
         ++i;
     }
-    // 5. The last line.
-    set_width(line, pen_x);
+    l.set_width(l.pen_x);  // the last line
+}
 
-    // 6. The surface.
-    const double sw = std::min(widest + advance(current, last), surf_w);
+// The surface for the laid-out text, transparent: a new surface is shown before its first
+// character is typed (the first frames of a line, a cross-fade, a rebuild under the engine
+// pause).
+int layout_surface(const Layout& l) {
+    const double sw = std::min(l.widest + advance(l.current, l.last), l.surf_w);
     // Every line at the final line height, as the typewriter spaces them: a larger font on a
     // later line raises the height of the lines before it too.
-    const double sh = std::max(pen_y, font_moves + line * line_h) + line_h;
+    const double sh = std::max(l.pen_y, l.font_moves + l.line * l.line_h) + l.line_h;
     const int surf = plat::surface_create(surface_side(sw), surface_side(sh));
     if (plat::surface_exists(surf)) {
-        // A new surface is shown before its first character is typed (the first frames of a
-        // line, a cross-fade, a rebuild under the engine pause): it starts transparent.
         plat::surface_set_target(surf);
         plat::draw_clear_alpha(colour_black, 0);
         plat::surface_reset_target();
     }
+    return surf;
+}
 
-    // 7. The row.
-    const int fnt_default = plat::font_find("fnt_default");
-    plat::draw_set_font(fnt_default);
+// The row's line widths, in its list (made when missing).
+void layout_write_widths(plat::Handle grid, int row, const std::vector<double>& widths) {
+    const plat::Value cell = plat::grid_get(grid, text_line_widths, row);
+    plat::Handle list = cell.is_number() ? cell.as_int() : -1;
+    if (!plat::list_exists(list)) {
+        list = plat::list_create();
+        plat::grid_set(grid, text_line_widths, row, list);
+    }
+    for (size_t n = 0; n < widths.size(); ++n) plat::list_set(list, static_cast<int>(n), widths[n]);
+}
+
+// The row's cells of the new layout: typing state, style, texts, and a text's markup state.
+void layout_write_row(plat::Handle grid, int row, const Layout& l, plat::Handle style,
+                      const plat::Value& fnt, int surf, const std::string& source) {
     auto set = [&](int col, plat::Value v) { plat::grid_set(grid, col, row, std::move(v)); };
-    set(text_linebreak, wrap_width);
-    set(text_char_height, line_h);
+    set(text_linebreak, l.wrap_width);
+    set(text_char_height, l.line_h);
     set(text_char_x, 0);
-    set(text_char_y, top);
+    set(text_char_y, l.top);
     set(text_frame, 0);
     set(text_char_index, 0);
-    set(text_char_count, static_cast<double>(out.size()));
+    set(text_char_count, static_cast<double>(l.out.size()));
     set(text_surf, surf);
     set(text_done, 0);
     set(text_redraw_count, 0);
@@ -216,29 +215,55 @@ int sys_text_init(plat::Handle grid, int row, const std::string& text,
     set(ent_col4, plat::map_get(style, "col4"));
     set(text_shadow, plat::map_get(style, "shadow"));
     set(text_outline, plat::map_get(style, "outline"));
-    set(text_string, markup_encode(out));
+    set(text_string, markup_encode(l.out));
     set(text_source, source);
-    set(text_halign, is_text ? global.tavelo_halign_text : global.tavelo_halign_label);
-    plat::Value list_cell = plat::grid_get(grid, text_line_widths, row);
-    plat::Handle list = list_cell.is_number() ? list_cell.as_int() : -1;
-    if (!plat::list_exists(list)) {
-        list = plat::list_create();
-        set(text_line_widths, list);
+    set(text_halign, l.is_text ? global.tavelo_halign_text : global.tavelo_halign_label);
+    layout_write_widths(grid, row, l.widths);
+    if (!l.is_text) return;
+    set(markup_font, -1);
+    set(markup_yoffset, l.top);
+    set(markup_shadow, value_none);
+    set(markup_outline, value_none);
+    for (int k = 0; k < 4; ++k) set(markup_col1 + k, -1);
+    set(markup_speed, -1);
+    set(markup_pause_timer, 0);
+    set(markup_pause, 0);
+}
+
+}  // namespace
+
+int sys_text_init(plat::Handle grid, int row, const std::string& text,
+                  const std::string& style_key, double wrap_width, const plat::Value& font,
+                  const plat::Value& col1, const plat::Value& col2, const plat::Value& col3,
+                  const plat::Value& col4, const plat::Value& shadow,
+                  const plat::Value& outline, bool strip_prefix) {
+    if (!plat::grid_exists(grid) || row < 0 || row >= plat::grid_height(grid)) return -1;
+
+    // 1. The source: the text without its speaker prefix; never empty.
+    std::string source = text;
+    if (strip_prefix) {
+        const size_t bar = source.find("||");
+        if (bar != std::string::npos) source.erase(0, bar + 2);
     }
-    for (size_t n = 0; n < widths.size(); ++n) plat::list_set(list, static_cast<int>(n), widths[n]);
-    if (is_text) {
-        set(markup_font, -1);
-        set(markup_yoffset, top);
-        set(markup_shadow, value_none);
-        set(markup_outline, value_none);
-        set(markup_col1, -1);
-        set(markup_col2, -1);
-        set(markup_col3, -1);
-        set(markup_col4, -1);
-        set(markup_speed, -1);
-        set(markup_pause_timer, 0);
-        set(markup_pause, 0);
-    }
+    if (source.empty()) source.assign(1, ' ');
+
+    // 2. The style; its font is the base font, and the line height follows it.
+    const plat::Handle style =
+        sys_text_style_init(grid, row, style_key, font, col1, col2, col3, col4, shadow, outline);
+    const plat::Value fnt = plat::map_get(style, "fnt");
+    Layout l;
+    l.is_text = sys_text_is_text_table(grid);
+    l.wrap_width = wrap_width;
+    l.surf_w = wrap_width;
+    l.base = l.current = fnt.is_number() ? fnt.as_int() : -1;
+    l.base_h = sys_text_w_height(l.base);
+    l.line_h = l.base_h * global.text_lineheight;
+
+    // 3. The walk, the surface and the row.
+    layout_walk(l, markup_decode(source));
+    const int surf = layout_surface(l);
+    plat::draw_set_font(plat::font_find("fnt_default"));
+    layout_write_row(grid, row, l, style, fnt, surf, source);
     plat::map_destroy(style);
     return surf;
 }

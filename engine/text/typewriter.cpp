@@ -157,6 +157,250 @@ double pending_redraw(plat::Handle grid, int row) {
                : 0;
 }
 
+// One typing call on one row: what the steps below share.
+struct Typing {
+    EngineObject* e = nullptr;
+    plat::Handle grid = -1;
+    int row = 0;
+    TableRow r{-1, 0};
+    bool is_text = false;
+    plat::Value speaker;
+    bool paused = false;  // the engine pause: only a pending redraw runs
+    double speed = 0, redraw = 0, count = 0, index = 0, frame = 0;
+    double F = 0, step = 0;  // frames per character, characters of this call
+    Beeps beeps;
+    bool beeping = false;
+    double pen_x = 0, pen_y = 0;
+};
+
+// The speed of the row (a text's markup speed scales the typewriter's), 0 for a label.
+double typing_speed(const TableRow& r, bool is_text) {
+    if (!is_text) return 0;
+    const double factor = r.num(markup_speed);
+    return factor >= 0 ? global.text_speed * factor : global.text_speed;
+}
+
+// A text's markup pause: a timed one holds the typing until its time has passed, a pause of -1
+// until the continue input lifts text_pause. The talking face is off while it holds.
+void typing_pause(Typing& t) {
+    const double pause = t.r.num(markup_pause);
+    const double timer = t.r.num(markup_pause_timer);
+    bool release = false;
+    if (pause > 0) {
+        if (timer < pause) {
+            t.r.set(markup_pause_timer, timer + t.e->action_delta);
+            t.frame = 0;
+            sys_anim_speech(t.speaker, 0);
+            t.beeping = false;
+        } else {
+            t.frame = t.F;
+            release = true;
+        }
+    } else if (pause < 0) {
+        if (t.e->text_pause == 1) {
+            t.frame = 0;
+            sys_anim_speech(t.speaker, 0);
+            t.beeping = false;
+        } else {
+            release = true;
+        }
+    }
+    if (release) {
+        sys_anim_speech(t.speaker, 1);
+        t.r.set(markup_pause_timer, 0);
+        t.r.set(markup_pause, 0);
+    }
+}
+
+// Timing and pauses: the frame counter, the characters of this call and the beeps to play.
+void typing_timing(Typing& t) {
+    if (t.index >= t.count || t.paused) return;
+    if (t.speed > 0) {
+        const double fps = plat::frame_rate();
+        t.F = fps / t.speed;
+        if (t.frame >= t.F) t.frame -= t.F;
+        t.frame += plat::frame_time_us() / t.e->room_delta;
+        t.step = t.speed / fps;
+        t.beeps = choose_beeps(t.e, t.speaker);
+        t.beeping = true;
+    }
+    if (t.is_text) typing_pause(t);
+}
+
+// Redraw: retype the first `redraw` characters at once, the markup rebuilt from the start.
+void typing_redraw(Typing& t) {
+    if (t.redraw <= 0) return;
+    t.step = t.frame >= t.F ? t.redraw + t.step : t.redraw;
+    t.pen_x = 0;
+    t.pen_y = t.is_text ? t.r.num(markup_yoffset) : 0;
+    t.index = 0;
+    if (t.is_text) {
+        t.r.set(markup_font, -1);
+        t.r.set(markup_shadow, value_none);
+        t.r.set(markup_outline, value_none);
+        for (int k = 0; k < 4; ++k) t.r.set(markup_col1 + k, -1);
+        const plat::Handle links = list_in(t.r.get(text_links));
+        if (plat::grid_exists(links)) plat::grid_destroy(links);
+        t.r.set(text_links, -1);
+    }
+    t.F = 0;
+    t.r.set(text_redraw_count, 0);
+}
+
+// Draws into the row's surface with top-left alignment.
+void typing_target(int surf) {
+    plat::surface_set_target(surf);
+    plat::draw_set_halign(plat::fa_left);
+    plat::draw_set_valign(plat::fa_top);
+}
+
+// An event tag met while typing (past the redraw): the event runs outside the text surface and
+// may change any table, so typing goes on only while the row is still there. False when it is
+// gone.
+bool typing_event(Typing& t, const MarkupEvent& ev, int surf) {
+    t.r.set(text_char_index, t.index);
+    t.r.set(text_char_x, t.pen_x);
+    t.r.set(text_char_y, t.pen_y);
+    plat::surface_reset_target();
+    markup_perform_event(ev.kind, ev.number);
+    if (!table_row_valid(t.grid, t.row, text_line_widths) || t.r.num(text_surf) != surf ||
+        !plat::surface_exists(surf))
+        return false;
+    typing_target(surf);
+    return true;
+}
+
+// A markup tag of a text, closing at the 1-based position `close`. False when an event took the
+// row away.
+bool typing_tag(Typing& t, const MarkupTag& tag, double close, const Style& style,
+                int base_font, int surf) {
+    const TableRow& r = t.r;
+    const std::string& n = tag.name;
+    if (n == "font") {
+        const int f = markup_resolve_font(tag.value);
+        if (f >= 0) {
+            const double old_h = sys_text_w_height(style.font);
+            r.set(markup_font, f);
+            t.pen_y += 0.8 * (old_h - sys_text_w_height(f));
+        }
+    } else if (n == "/font") {
+        const double old_h = sys_text_w_height(style.font);
+        r.set(markup_font, -1);
+        t.pen_y += 0.8 * (old_h - sys_text_w_height(base_font));
+    } else if (n == "color") {
+        const auto c = markup_colours(tag.value);
+        for (int k = 0; k < 4; ++k) r.set(markup_col1 + k, c[k]);
+    } else if (n == "/color") {
+        for (int k = 0; k < 4; ++k) r.set(markup_col1 + k, -1);
+    } else if (n == "shadow") {
+        r.set(markup_shadow, markup_colour(tag.value));
+    } else if (n == "/shadow") {
+        r.set(markup_shadow, value_none);
+    } else if (n == "outline") {
+        r.set(markup_outline, markup_colour(tag.value));
+    } else if (n == "/outline") {
+        r.set(markup_outline, value_none);
+    } else if (n == "event") {
+        const MarkupEvent ev = markup_event(tag.value);
+        if (ev.valid && close > t.redraw && !typing_event(t, ev, surf)) return false;
+    } else if (n == "link") {
+        const MarkupEvent ev = markup_event(tag.value);
+        if (ev.valid)
+            add_link(r, t.pen_x, t.pen_y, sys_text_w_height(style.font), ev.kind, ev.number);
+    } else if (n == "/link") {
+        close_link(r, t.pen_x);
+    } else if (n == "speed") {
+        double v = 0;
+        if (close >= t.redraw && markup_number(tag.value, v) && v != r.num(markup_speed))
+            r.set(markup_speed, v);
+    } else if (n == "/speed") {
+        if (close >= t.redraw && r.num(markup_speed) != -1) r.set(markup_speed, -1);
+    } else if (n == "pause") {
+        double v = 0;
+        if (close > t.redraw && markup_number(tag.value, v) && v != r.num(markup_pause)) {
+            r.set(markup_pause, v);
+            if (v == -1) t.e->text_pause = 1;
+        }
+    }
+    return true;
+}
+
+// A line break: the pen goes to the start of the next line, and an open link goes on there as a
+// new segment.
+void typing_break(Typing& t, const Style& style) {
+    const plat::Handle links = list_in(t.r.get(text_links));
+    const int seg = open_link(links);
+    if (seg >= 0)
+        plat::grid_set(links, link_width, seg, t.pen_x - plat::grid_get(links, link_x, seg).num());
+    t.r.set(text_char_index, t.index);
+    t.pen_x = sys_text_get_xoffset(t.grid, t.row);
+    t.pen_y += t.r.num(text_char_height);
+    t.index += 1;
+    if (seg >= 0) {
+        const double kind = plat::grid_get(links, link_event_kind, seg).num();
+        const double number = plat::grid_get(links, link_event_number, seg).num();
+        plat::grid_set(links, link_closed, seg, 1);
+        add_link(t.r, t.pen_x, t.pen_y, sys_text_w_height(style.font), kind, number);
+        plat::draw_set_font(style.font);
+    }
+}
+
+// The typing step: the characters of this call onto the row's surface, markup applied as it is
+// met. False when an event took the row away.
+bool typing_characters(Typing& t, int surf) {
+    const plat::Value str = t.r.get(text_string);
+    const std::u32string s = markup_decode(str.is_text() ? str.text() : std::string());
+    const double size = std::min(t.count, static_cast<double>(s.size()));
+    const int base_font = static_cast<int>(t.r.num(text_font));
+    Style style = current_style(t.r, t.is_text);
+    plat::draw_set_font(style.font);
+    const double end = std::clamp(t.index + t.step, 1.0, size);
+    while (t.index < end) {
+        t.index += 1;
+        const size_t at = static_cast<size_t>(t.index) - 1;  // the character at 1-based index
+        MarkupTag tag;
+        if (markup_is_open(s, at)) {
+            if (!markup_tag_at(s, at, tag)) continue;  // a "[" with no "]": dropped
+            t.index = static_cast<double>(tag.close + 1);
+            if (!t.is_text) continue;
+            if (!typing_tag(t, tag, t.index, style, base_font, surf)) return false;
+            style = current_style(t.r, t.is_text);
+            plat::draw_set_font(style.font);
+            continue;
+        }
+        if (markup_is_break(s, at)) {
+            typing_break(t, style);
+            continue;
+        }
+        if (markup_is_escape(s, at)) continue;
+        const std::string ch = plat::utf8_encode(s[at]);
+        draw_glyph(t.pen_x, t.pen_y, ch, style, base_font);
+        t.pen_x += plat::string_char_advance(s[at]);
+        if (t.is_text && t.beeping && t.index > t.redraw && s[at] != U' ') {
+            play_beep(t.beeps.sound, t.beeps.pitch, t.beeps.gain);
+            play_beep(t.beeps.old_sound, t.beeps.pitch, t.beeps.old_gain);
+            t.beeping = false;
+        }
+    }
+    return true;
+}
+
+// The typing step with its surface bracket and alignment kept. False when the row was lost.
+bool typing_on_surface(Typing& t, int surf) {
+    const int prev_halign = plat::draw_get_halign(), prev_valign = plat::draw_get_valign();
+    plat::surface_set_target(surf);
+    if (t.index == 0) plat::draw_clear_alpha(colour_black, 0);
+    plat::draw_set_halign(plat::fa_left);
+    plat::draw_set_valign(plat::fa_top);
+    rows_typing().insert({t.grid, t.row});
+    const bool kept = typing_characters(t, surf);
+    rows_typing().erase({t.grid, t.row});
+    if (kept) plat::surface_reset_target();
+    plat::draw_set_halign(prev_halign);
+    plat::draw_set_valign(prev_valign);
+    return kept;
+}
+
 }  // namespace
 
 void sys_text_perform(plat::Handle grid, int row) {
@@ -167,243 +411,60 @@ void sys_text_perform(plat::Handle grid, int row) {
     const bool paused = global.tavelo_pause != 0;
     if (paused && pending_redraw(grid, row) <= 0) return;
     if (rows_typing().count({grid, row})) return;
-    const bool is_text = sys_text_is_text_table(grid);
-    const TableRow r{grid, row};
-    const plat::Value speaker = is_text ? r.get(ent_name) : plat::Value();
+    Typing t;
+    t.paused = paused;
+    t.e = e;
+    t.grid = grid;
+    t.row = row;
+    t.r = TableRow{grid, row};
+    t.is_text = sys_text_is_text_table(grid);
+    t.speaker = t.is_text ? t.r.get(ent_name) : plat::Value();
+    const TableRow& r = t.r;
 
     // 1. Speed and the redraw count of this call.
-    double speed = 0;
-    if (is_text) {
-        const double factor = r.num(markup_speed);
-        speed = factor >= 0 ? global.text_speed * factor : global.text_speed;
-    }
-    const double redraw = r.num(text_redraw_count);
-    const double count = r.num(text_char_count);
-    double index = r.num(text_char_index);
-    double frame = r.num(text_frame);
-    double F = 0, step = 0;
-    Beeps beeps;
-    bool beeping = false;
+    t.speed = typing_speed(r, t.is_text);
+    t.redraw = r.num(text_redraw_count);
+    t.count = r.num(text_char_count);
+    t.index = r.num(text_char_index);
+    t.frame = r.num(text_frame);
 
     // 2. Timing and pauses.
-    if (index < count && !paused) {
-        if (speed > 0) {
-            const double fps = plat::frame_rate();
-            F = fps / speed;
-            if (frame >= F) frame -= F;
-            frame += plat::frame_time_us() / e->room_delta;
-            step = speed / fps;
-            beeps = choose_beeps(e, speaker);
-            beeping = true;
-        }
-        if (is_text) {
-            const double pause = r.num(markup_pause);
-            const double timer = r.num(markup_pause_timer);
-            bool release = false;
-            if (pause > 0) {
-                if (timer < pause) {
-                    r.set(markup_pause_timer, timer + e->action_delta);
-                    frame = 0;
-                    sys_anim_speech(speaker, 0);
-                    beeping = false;
-                } else {
-                    frame = F;
-                    release = true;
-                }
-            } else if (pause < 0) {
-                if (e->text_pause == 1) {
-                    frame = 0;
-                    sys_anim_speech(speaker, 0);
-                    beeping = false;
-                } else {
-                    release = true;
-                }
-            }
-            if (release) {
-                sys_anim_speech(speaker, 1);
-                r.set(markup_pause_timer, 0);
-                r.set(markup_pause, 0);
-            }
-        }
-    }
+    typing_timing(t);
 
     // 3. Instant typing (labels are always typed whole, also in a redraw under the pause).
-    if (paused ? !is_text : (speed <= 0 || sys_action_skip())) {
-        step = count;
-        frame = 1;
-        F = 0;
+    if (paused ? !t.is_text : (t.speed <= 0 || sys_action_skip())) {
+        t.step = t.count;
+        t.frame = 1;
+        t.F = 0;
     }
 
-    // 4. Redraw: retype the first `redraw` characters at once, the markup rebuilt from the start.
-    double pen_x = r.num(text_char_x), pen_y = r.num(text_char_y);
-    if (redraw > 0) {
-        step = frame >= F ? redraw + step : redraw;
-        pen_x = 0;
-        pen_y = is_text ? r.num(markup_yoffset) : 0;
-        index = 0;
-        if (is_text) {
-            r.set(markup_font, -1);
-            r.set(markup_shadow, value_none);
-            r.set(markup_outline, value_none);
-            for (int k = 0; k < 4; ++k) r.set(markup_col1 + k, -1);
-            const plat::Handle links = list_in(r.get(text_links));
-            if (plat::grid_exists(links)) plat::grid_destroy(links);
-            r.set(text_links, -1);
-        }
-        F = 0;
-        r.set(text_redraw_count, 0);
-    }
-    r.set(text_char_index, index);
-    r.set(text_frame, frame);
+    // 4. Redraw.
+    t.pen_x = r.num(text_char_x);
+    t.pen_y = r.num(text_char_y);
+    typing_redraw(t);
+    r.set(text_char_index, t.index);
+    r.set(text_frame, t.frame);
 
     // 5. The start of a line.
-    if (pen_x == 0) pen_x = sys_text_get_xoffset(grid, row);
+    if (t.pen_x == 0) t.pen_x = sys_text_get_xoffset(grid, row);
 
     // 6. The typing step.
     const int surf = static_cast<int>(r.num(text_surf));
-    bool row_lost = false;
-    if (frame >= F && index < count && plat::surface_exists(surf)) {
-        const plat::Value str = r.get(text_string);
-        const std::u32string s = markup_decode(str.is_text() ? str.text() : std::string());
-        const double size = std::min(count, static_cast<double>(s.size()));
-        const int base_font = static_cast<int>(r.num(text_font));
-        const int prev_halign = plat::draw_get_halign(), prev_valign = plat::draw_get_valign();
-        plat::surface_set_target(surf);
-        if (index == 0) plat::draw_clear_alpha(colour_black, 0);
-        plat::draw_set_halign(plat::fa_left);
-        plat::draw_set_valign(plat::fa_top);
-        Style style = current_style(r, is_text);
-        plat::draw_set_font(style.font);
-        const double end = std::clamp(index + step, 1.0, size);
-        rows_typing().insert({grid, row});
-        while (index < end) {
-            index += 1;
-            const size_t at = static_cast<size_t>(index) - 1;  // the character at 1-based index
-            MarkupTag tag;
-            if (markup_is_open(s, at)) {
-                if (!markup_tag_at(s, at, tag)) continue;  // a "[" with no "]": dropped
-                index = static_cast<double>(tag.close + 1);
-                if (!is_text) continue;
-                const double close = index;  // 1-based position of the "]"
-                const std::string& n = tag.name;
-                if (n == "font") {
-                    const int f = markup_resolve_font(tag.value);
-                    if (f >= 0) {
-                        const double old_h = sys_text_w_height(style.font);
-                        r.set(markup_font, f);
-                        pen_y += 0.8 * (old_h - sys_text_w_height(f));
-                    }
-                } else if (n == "/font") {
-                    const double old_h = sys_text_w_height(style.font);
-                    r.set(markup_font, -1);
-                    pen_y += 0.8 * (old_h - sys_text_w_height(base_font));
-                } else if (n == "color") {
-                    const auto c = markup_colours(tag.value);
-                    for (int k = 0; k < 4; ++k) r.set(markup_col1 + k, c[k]);
-                } else if (n == "/color") {
-                    for (int k = 0; k < 4; ++k) r.set(markup_col1 + k, -1);
-                } else if (n == "shadow") {
-                    r.set(markup_shadow, markup_colour(tag.value));
-                } else if (n == "/shadow") {
-                    r.set(markup_shadow, value_none);
-                } else if (n == "outline") {
-                    r.set(markup_outline, markup_colour(tag.value));
-                } else if (n == "/outline") {
-                    r.set(markup_outline, value_none);
-                } else if (n == "event") {
-                    const MarkupEvent ev = markup_event(tag.value);
-                    if (ev.valid && close > redraw) {
-                        // The event runs outside the text surface and may change any table;
-                        // the step goes on only while the row is still there.
-                        r.set(text_char_index, index);
-                        r.set(text_char_x, pen_x);
-                        r.set(text_char_y, pen_y);
-                        plat::surface_reset_target();
-                        markup_perform_event(ev.kind, ev.number);
-                        if (!table_row_valid(grid, row, text_line_widths) ||
-                            r.num(text_surf) != surf || !plat::surface_exists(surf)) {
-                            row_lost = true;
-                            break;
-                        }
-                        plat::surface_set_target(surf);
-                        plat::draw_set_halign(plat::fa_left);
-                        plat::draw_set_valign(plat::fa_top);
-                    }
-                } else if (n == "link") {
-                    const MarkupEvent ev = markup_event(tag.value);
-                    if (ev.valid)
-                        add_link(r, pen_x, pen_y, sys_text_w_height(style.font), ev.kind,
-                                 ev.number);
-                } else if (n == "/link") {
-                    close_link(r, pen_x);
-                } else if (n == "speed") {
-                    double v = 0;
-                    if (close >= redraw && markup_number(tag.value, v) &&
-                        v != r.num(markup_speed))
-                        r.set(markup_speed, v);
-                } else if (n == "/speed") {
-                    if (close >= redraw && r.num(markup_speed) != -1) r.set(markup_speed, -1);
-                } else if (n == "pause") {
-                    double v = 0;
-                    if (close > redraw && markup_number(tag.value, v) &&
-                        v != r.num(markup_pause)) {
-                        r.set(markup_pause, v);
-                        if (v == -1) e->text_pause = 1;
-                    }
-                }
-                style = current_style(r, is_text);
-                plat::draw_set_font(style.font);
-                continue;
-            }
-            if (markup_is_break(s, at)) {
-                const plat::Handle links = list_in(r.get(text_links));
-                const int seg = open_link(links);
-                if (seg >= 0)
-                    plat::grid_set(links, link_width, seg,
-                                   pen_x - plat::grid_get(links, link_x, seg).num());
-                r.set(text_char_index, index);
-                pen_x = sys_text_get_xoffset(grid, row);
-                pen_y += r.num(text_char_height);
-                index += 1;
-                if (seg >= 0) {
-                    const double kind = plat::grid_get(links, link_event_kind, seg).num();
-                    const double number = plat::grid_get(links, link_event_number, seg).num();
-                    plat::grid_set(links, link_closed, seg, 1);
-                    add_link(r, pen_x, pen_y, sys_text_w_height(style.font), kind, number);
-                    plat::draw_set_font(style.font);
-                }
-                continue;
-            }
-            if (markup_is_escape(s, at)) continue;
-            const std::string ch = plat::utf8_encode(s[at]);
-            draw_glyph(pen_x, pen_y, ch, style, base_font);
-            pen_x += plat::string_char_advance(s[at]);
-            if (is_text && beeping && index > redraw && s[at] != U' ') {
-                play_beep(beeps.sound, beeps.pitch, beeps.gain);
-                play_beep(beeps.old_sound, beeps.pitch, beeps.old_gain);
-                beeping = false;
-            }
-        }
-        rows_typing().erase({grid, row});
-        if (!row_lost) {
-            plat::surface_reset_target();
-            plat::draw_set_halign(prev_halign);
-            plat::draw_set_valign(prev_valign);
-        } else {
-            plat::draw_set_halign(prev_halign);
-            plat::draw_set_valign(prev_valign);
+    if (t.frame >= t.F && t.index < t.count && plat::surface_exists(surf)) {
+        if (!typing_on_surface(t, surf)) {
             plat::draw_set_font(plat::font_find("fnt_default"));
             return;
         }
-        r.set(text_char_index, index);
+        r.set(text_char_index, t.index);
     }
-    r.set(text_char_x, pen_x);
-    r.set(text_char_y, pen_y);
+    r.set(text_char_x, t.pen_x);
+    r.set(text_char_y, t.pen_y);
 
     // 7. The end of the text.
-    if (is_text && index >= count) {
-        close_link(r, pen_x);
-        if (!paused && !tavelo_exists(speaker, tavelo_type_audio)) sys_anim_speech(speaker, 0);
+    if (t.is_text && t.index >= t.count) {
+        close_link(r, t.pen_x);
+        if (!paused && !tavelo_exists(t.speaker, tavelo_type_audio))
+            sys_anim_speech(t.speaker, 0);
     }
 
     // 8. Back to the default font.
