@@ -11,6 +11,7 @@
 #include "engine/core/constants.h"
 #include "engine/core/engine_object.h"
 #include "engine/core/geometry.h"
+#include "engine/motion/anim.h"
 #include "engine/motion/deform.h"
 #include "engine/motion/shader_uniforms.h"
 #include "platform/draw.h"
@@ -48,6 +49,50 @@ void stage_write_drawn(const TableRow& row, const StagePlacement& p, double left
     row.set(ent_drawn_xscale, p.xscale);
     row.set(ent_drawn_yscale, p.yscale);
     row.set(ent_drawn_rot, p.rot);
+}
+
+StageRect stage_rect_of(const TableRow& row) {
+    return {row.num(ent_left) + row.num(ent_trans_left), row.num(ent_top) + row.num(ent_trans_top),
+            row.num(ent_width) + row.num(ent_trans_width),
+            row.num(ent_height) + row.num(ent_trans_height)};
+}
+
+StageAnim stage_anim_step(const TableRow& row) {
+    StageAnim a;
+    if (sys_anim_perform(row.table, row.row) != 1) return a;
+    a.x = row.num(ent_anim_x);
+    a.y = row.num(ent_anim_y);
+    a.xscale = row.num(ent_anim_xscale);
+    a.yscale = row.num(ent_anim_yscale);
+    a.rot = row.num(ent_anim_rot);
+    a.alpha = row.num(ent_anim_alpha);
+    return a;
+}
+
+int stage_motion_step(const TableRow& row, bool legacy) {
+    if (legacy) return -1;
+    sys_deform_perform(row.table, row.row);
+    sys_shader_perform(row.table, row.row);
+    return row.get(ent_shader).as_int();
+}
+
+StageFade stage_fade_alphas(const TableRow& row, double anim_alpha, double layer_alpha) {
+    const double a = row.num(ent_alpha) * row.num(ent_trans_alpha);
+    const double weight = row.num(ent_fade_alpha);
+    return {a * anim_alpha * weight * layer_alpha,
+            anim_alpha * std::min(1 - weight, a) * layer_alpha};
+}
+
+int stage_working_surface(const TableRow& row, int col, int ww, int wh) {
+    int work = -1;
+    if (!stage_surface_cell(row, col, work)) {
+        work = plat::surface_create(ww, wh);
+        row.set(col, work);
+        return work < 0 ? -1 : work;
+    }
+    if (plat::surface_get_width(work) != ww || plat::surface_get_height(work) != wh)
+        plat::surface_resize(work, ww, wh);
+    return work;
 }
 
 StageSource stage_source_of(const TableRow& row) {
@@ -89,16 +134,8 @@ void stage_mesh_draw(EngineObject& e, const TableRow& row, int col, int shader, 
                      const std::function<void()>& draw_image, double x, double y, double xs,
                      double ys, double rot, double alpha) {
     if (ww < 1 || wh < 1) return;
-    int work = -1;
-    if (!stage_surface_cell(row, col, work)) {
-        work = plat::surface_create(ww, wh);
-        row.set(col, work);
-        if (work < 0) return;
-    } else if (plat::surface_get_width(work) != ww || plat::surface_get_height(work) != wh) {
-        // A kept working surface of another size (the display was resized under a tiled
-        // scene, a replace changed the image) would be stretched over the new mesh.
-        plat::surface_resize(work, ww, wh);
-    }
+    const int work = stage_working_surface(row, col, ww, wh);
+    if (work < 0) return;
     plat::surface_set_target(work);
     plat::draw_clear_alpha(0, 0);
     draw_image();

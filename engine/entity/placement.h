@@ -42,6 +42,35 @@ StagePlacement stage_place(const EngineObject& e, const StageSource& s, double z
 void stage_write_drawn(const TableRow& row, const StagePlacement& p, double left, double top,
                        double width, double height);
 
+// The source rectangle of a row in image pixels: its crop with the transition's.
+struct StageRect {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+StageRect stage_rect_of(const TableRow& row);
+
+// The row's animation in this frame (advanced here, once per frame): its offset, factors,
+// rotation and alpha; 0, 1, 0 and 1 while none runs.
+struct StageAnim {
+    double x = 0, y = 0, xscale = 1, yscale = 1, rot = 0, alpha = 1;
+};
+StageAnim stage_anim_step(const TableRow& row);
+
+// The row's deformation and shader machines in this frame (none runs at render level 2, the
+// `legacy` draw); the shader in force, -1 at render level 2.
+int stage_motion_step(const TableRow& row, bool legacy);
+
+// The alphas of a row during a cross-fade: the new image's and the fade source's, from the
+// row's alpha, its transition's, the animation's alpha and the layer's (the text layer's fade).
+struct StageFade {
+    double image = 1, fade = 0;
+};
+StageFade stage_fade_alphas(const TableRow& row, double anim_alpha, double layer_alpha = 1);
+
+// The row's working surface in column `col` at ww x wh: made when missing, resized when a kept
+// one differs (the display was resized under a tiled scene, a replace changed the image); -1
+// when none could be made.
+int stage_working_surface(const TableRow& row, int col, int ww, int wh);
+
 // Rotation of an offset (x, y) by degrees: (x cos a + y sin a, -x sin a + y cos a). Primes the
 // calling instance's rotation cache with the angle.
 struct StagePoint {

@@ -96,11 +96,9 @@ void force_border_outward(EngineObject* e) {
 
 void sys_deform_init(plat::Handle table, int row, const plat::Value& script, double duration,
                      double loop, double reverse, double ease) {
-    EngineObject* e = sys_engine();
+    EngineObject* e = sys_keyframe_start(script, loop);
     if (!e || !row_valid(table, row)) return;
     const bool looping = loop > 0.5;
-    if (!looping && sys_event_skip()) return;  // one-shots are left out of skipped events
-    if (!sys_keyframe_is_script(script)) return;
 
     const Row r{table, row};
     const plat::Handle points = points_of(r);

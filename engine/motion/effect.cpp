@@ -68,11 +68,9 @@ plat::Value ef_var_get(int index) {
 
 void sys_effect_init(int row, const plat::Value& script, double duration, double loop,
                      double reverse, double ease) {
-    EngineObject* e = sys_engine();
+    EngineObject* e = sys_keyframe_start(script, loop);
     if (!e || !row_valid(e->ds_effect, row)) return;
     const bool looping = loop > 0.5;
-    if (!looping && e->event_skip >= 0) return;  // one-shots are left out of skipped events
-    if (!sys_keyframe_is_script(script)) return;
     const plat::Handle t = e->ds_effect;
     // A restart carries on from the values the running effect shows now.
     starts_from_current(vars_of(t, row));

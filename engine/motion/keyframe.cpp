@@ -1,5 +1,7 @@
 #include "engine/motion/keyframe.h"
 
+#include "engine/core/events.h"
+
 #include <algorithm>
 
 bool keyframe() {
@@ -18,6 +20,13 @@ bool effect() { return deform(); }
 
 bool sys_keyframe_is_script(const plat::Value& script) {
     return script.is_number() && script.num() >= 0 && plat::script_exists(script);
+}
+
+EngineObject* sys_keyframe_start(const plat::Value& script, double loop) {
+    EngineObject* e = sys_engine();
+    if (!e || !sys_keyframe_is_script(script)) return nullptr;
+    if (loop <= 0.5 && sys_event_skip()) return nullptr;
+    return e;
 }
 
 int sys_keyframe_run(EngineObject* e, const plat::Value& script, int pass) {

@@ -32,6 +32,11 @@ bool effect();
 // True when the value names a script that can run (not -1, -2 or -4).
 bool sys_keyframe_is_script(const plat::Value& script);
 
+// The start prologue of every motion machine: the running engine object, or nullptr when the
+// start is to do nothing (no engine object, no script that can run, or a one-shot run, loop
+// 0.5 or less, inside a skipped event: one-shots are left out of skipped events).
+EngineObject* sys_keyframe_start(const plat::Value& script, double loop);
+
 // Runs the script once on the engine object for one pass: a keyframe index n >= 0,
 // keyframe_count_pass (-2) or keyframe_setup_pass (-1). The caller has set the outputs to rest
 // and the inputs. keyframe_count is 0 while the script runs and the last keyframe index after

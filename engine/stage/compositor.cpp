@@ -38,33 +38,13 @@ void draw_general(int surf, double left, double top, double w, double h, double 
                                c.c[3], alpha);
 }
 
-struct Anim {
-    double x = 0, y = 0, xscale = 1, yscale = 1, rot = 0, alpha = 1;
-};
-
-Anim perform_anim(const TableRow& row) {
-    Anim a;
-    if (sys_anim_perform(row.table, row.row) != 1) return a;
-    a.x = row.num(ent_anim_x);
-    a.y = row.num(ent_anim_y);
-    a.xscale = row.num(ent_anim_xscale);
-    a.yscale = row.num(ent_anim_yscale);
-    a.rot = row.num(ent_anim_rot);
-    a.alpha = row.num(ent_anim_alpha);
-    return a;
-}
-
 int frame_of(double position) { return static_cast<int>(std::floor(position)); }
 
 // One attachment drawn into the composite, in body-image pixels.
 void draw_attachment(EngineObject& e, const TableRow& row, bool legacy) {
-    const double left = row.num(ent_left) + row.num(ent_trans_left);
-    const double top = row.num(ent_top) + row.num(ent_trans_top);
-    const double width = row.num(ent_width) + row.num(ent_trans_width);
-    const double height = row.num(ent_height) + row.num(ent_trans_height);
+    const auto [left, top, width, height] = stage_rect_of(row);
     const Colours c = colours_of(row);
-    const double a = row.num(ent_alpha) * row.num(ent_trans_alpha);
-    const Anim an = perform_anim(row);
+    const StageAnim an = stage_anim_step(row);
     const int shader = row.get(ent_shader).as_int();
     if (!legacy) {
         sys_deform_perform(row.table, row.row);
@@ -82,9 +62,8 @@ void draw_attachment(EngineObject& e, const TableRow& row, bool legacy) {
     p.y = row.num(ent_y) + row.num(ent_trans_y) - o.y + an.y;
     stage_write_drawn(row, p, left, top, width, height);
     const double dx = row.num(ent_drawn_x), dy = row.num(ent_drawn_y);
-    const double weight = row.num(ent_fade_alpha);
-    const double image_alpha = a * an.alpha * weight;
-    const double fade_alpha = an.alpha * std::min(1 - weight, a);
+    const StageFade alphas = stage_fade_alphas(row, an.alpha);
+    const double image_alpha = alphas.image, fade_alpha = alphas.fade;
     const int spr = row.get(ent_sprite).as_int();
     const int fade = row.get(ent_fade_sprite).as_int();
     const bool have_fade = plat::sprite_exists(fade);
@@ -196,13 +175,9 @@ void draw_chars(double highlight, bool legacy) {
         if (row.get(ent_id) == plat::Value(-1)) continue;
 
         // Source values, before anything below changes the row.
-        const double left = row.num(ent_left) + row.num(ent_trans_left);
-        const double top = row.num(ent_top) + row.num(ent_trans_top);
-        const double width = row.num(ent_width) + row.num(ent_trans_width);
-        const double height = row.num(ent_height) + row.num(ent_trans_height);
+        const auto [left, top, width, height] = stage_rect_of(row);
         StageSource s = stage_source_of(row);
         const Colours c = colours_of(row);
-        const double a = row.num(ent_alpha) * row.num(ent_trans_alpha);
         const double i = std::min(row.num(char_face_frame), row.num(char_face_last));
         const double d = row.num(char_dim);
         const int body = row.get(ent_sprite).as_int();
@@ -231,7 +206,7 @@ void draw_chars(double highlight, bool legacy) {
         }
         advance_face(*e, row, i);
 
-        const Anim an = perform_anim(row);
+        const StageAnim an = stage_anim_step(row);
         s.anim_x = an.x;
         s.anim_y = an.y;
         s.anim_xscale = an.xscale;
@@ -247,9 +222,8 @@ void draw_chars(double highlight, bool legacy) {
         const StagePlacement p = stage_place(*e, s, e->per_zoom_char, e->per_strength_char);
         stage_write_drawn(row, p, left, top, width, height);
         const double dx = row.num(ent_drawn_x), dy = row.num(ent_drawn_y);
-        const double weight = row.num(ent_fade_alpha);
-        const double image_alpha = a * an.alpha * weight;
-        const double fade_alpha = an.alpha * std::min(1 - weight, a);
+        const StageFade alphas = stage_fade_alphas(row, an.alpha);
+        const double image_alpha = alphas.image, fade_alpha = alphas.fade;
         int fade = -1;
         const bool have_fade = stage_surface_cell(row, ent_fade_surf, fade);
         const bool deformed = !legacy && row.num(ent_def_script) != motion_idle;

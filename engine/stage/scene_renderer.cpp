@@ -216,13 +216,13 @@ SceneDraw scene_source(EngineObject& e, const TableRow& row, StageSource& s) {
     SceneDraw d;
     d.e = &e;
     d.row = row;
-    d.left = row.num(ent_left) + row.num(ent_trans_left);
-    d.top = row.num(ent_top) + row.num(ent_trans_top);
-    d.width = row.num(ent_width) + row.num(ent_trans_width);
-    d.height = row.num(ent_height) + row.num(ent_trans_height);
+    const StageRect rect = stage_rect_of(row);
+    d.left = rect.left;
+    d.top = rect.top;
+    d.width = rect.width;
+    d.height = rect.height;
     s = stage_source_of(row);
     for (int k = 0; k < 4; ++k) d.c.c[k] = colour_bits(row.get(ent_col1 + k));
-    d.image_alpha = row.num(ent_alpha) * row.num(ent_trans_alpha);
     d.spr = row.get(ent_sprite).as_int();
     d.frame = static_cast<int>(std::floor(e.action_image_index));
     return d;
@@ -230,20 +230,19 @@ SceneDraw scene_source(EngineObject& e, const TableRow& row, StageSource& s) {
 
 // The animation's offsets, factors and rotation on the source; its alpha factor.
 double scene_anim(const TableRow& row, StageSource& s) {
-    if (sys_anim_perform(row.table, row.row) != 1) return 1;
-    s.anim_x = row.num(ent_anim_x);
-    s.anim_y = row.num(ent_anim_y);
-    s.anim_xscale = row.num(ent_anim_xscale);
-    s.anim_yscale = row.num(ent_anim_yscale);
-    s.anim_rot = row.num(ent_anim_rot);
-    return row.num(ent_anim_alpha);
+    const StageAnim a = stage_anim_step(row);
+    s.anim_x = a.x;
+    s.anim_y = a.y;
+    s.anim_xscale = a.xscale;
+    s.anim_yscale = a.yscale;
+    s.anim_rot = a.rot;
+    return a.alpha;
 }
 
 void draw_scene(EngineObject& e, const TableRow& row, double zoom, double strength,
                 bool legacy) {
     StageSource s;
     SceneDraw d = scene_source(e, row, s);
-    const double a = d.image_alpha;
     d.cache = scene_cache(d);
     const double anim_alpha = scene_anim(row, s);
     d.shader = row.get(ent_shader).as_int();
@@ -257,9 +256,9 @@ void draw_scene(EngineObject& e, const TableRow& row, double zoom, double streng
     stage_write_drawn(row, d.p, d.left, d.top, d.width, d.height);
     d.dx = row.num(ent_drawn_x);
     d.dy = row.num(ent_drawn_y);
-    const double fade_weight = row.num(ent_fade_alpha);
-    d.image_alpha = a * anim_alpha * fade_weight;
-    d.fade_alpha = anim_alpha * std::min(1 - fade_weight, a);
+    const StageFade alphas = stage_fade_alphas(row, anim_alpha);
+    d.image_alpha = alphas.image;
+    d.fade_alpha = alphas.fade;
     d.have_fade = stage_surface_cell(row, ent_fade_surf, d.fade);
     d.repeat = row.num(scene_repeat) != 0;
     if (legacy) {

@@ -68,32 +68,17 @@ void draw_prompts(bool legacy) {
         const int text_rows = plat::grid_exists(texts) ? plat::grid_height(texts) : 0;
         const int passes = follow ? text_rows : 1;
 
-        const double left = row.num(ent_left) + row.num(ent_trans_left);
-        const double top = row.num(ent_top) + row.num(ent_trans_top);
-        const double width = row.num(ent_width) + row.num(ent_trans_width);
-        const double height = row.num(ent_height) + row.num(ent_trans_height);
+        const auto [left, top, width, height] = stage_rect_of(row);
         const int frame = static_cast<int>(std::floor(e->action_image_index));
         Corners c;
         for (int k = 0; k < 4; ++k) c.c[k] = colour_bits(row.get(ent_col1 + k));
-        const double a = row.num(ent_alpha) * row.num(ent_trans_alpha);
 
-        double ax = 0, ay = 0, axs = 1, ays = 1, arot = 0, aalpha = 1;
+        StageAnim anim;
         int shader = -1;
         for (int k = 0; k < passes; ++k) {
             if (k == 0) {
-                if (sys_anim_perform(t, r) == 1) {
-                    ax = row.num(ent_anim_x);
-                    ay = row.num(ent_anim_y);
-                    axs = row.num(ent_anim_xscale);
-                    ays = row.num(ent_anim_yscale);
-                    arot = row.num(ent_anim_rot);
-                    aalpha = row.num(ent_anim_alpha);
-                }
-                if (!legacy) {
-                    sys_deform_perform(t, r);
-                    sys_shader_perform(t, r);
-                    shader = row.get(ent_shader).as_int();
-                }
+                anim = stage_anim_step(row);
+                shader = stage_motion_step(row, legacy);
             }
             // The text of the pass: row k when following, the one furthest back when fixed.
             const int text = follow ? k : (text_rows > 0 ? 0 : -1);
@@ -120,8 +105,7 @@ void draw_prompts(bool legacy) {
                 by = row.num(ent_y) + row.num(ent_trans_y);
             }
 
-            const StagePlacement p =
-                text_layer_place(*e, row, bx, by, ax, ay, axs, ays, arot);
+            const StagePlacement p = text_layer_place(*e, row, bx, by, anim);
             stage_write_drawn(row, p, left, top, width, height);
             const double dx = row.num(ent_drawn_x), dy = row.num(ent_drawn_y);
 
@@ -132,9 +116,8 @@ void draw_prompts(bool legacy) {
                                                                       : prompt_sprite_wait);
             const bool have_sprite = is_sprite(shown);
             const int spr = have_sprite ? shown.as_int() : -1;
-            const double fade_weight = row.num(ent_fade_alpha);
-            const double image_alpha = a * aalpha * fade_weight * global.text_alpha;
-            const double fade_alpha = aalpha * std::min(1 - fade_weight, a) * global.text_alpha;
+            const StageFade alphas = stage_fade_alphas(row, anim.alpha, global.text_alpha);
+            const double image_alpha = alphas.image, fade_alpha = alphas.fade;
             const Value& fade_v = row.get(ent_fade_sprite);
             const bool have_fade = is_sprite(fade_v);
             const int fade = have_fade ? fade_v.as_int() : -1;

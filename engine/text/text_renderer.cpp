@@ -29,15 +29,17 @@
 #include "platform/shader.h"
 
 StagePlacement text_layer_place(const EngineObject& e, const TableRow& row, double bx, double by,
-                                double ax, double ay, double axs, double ays, double arot) {
+                                const StageAnim& anim) {
     StagePlacement p;
-    p.xscale = row.num(ent_xscale) * row.num(ent_trans_xscale) * row.num(ent_offset_xscale) * axs;
-    p.yscale = row.num(ent_yscale) * row.num(ent_trans_yscale) * row.num(ent_offset_yscale) * ays;
-    p.rot = row.num(ent_rot) + row.num(ent_trans_rot) + arot;
+    p.xscale =
+        row.num(ent_xscale) * row.num(ent_trans_xscale) * row.num(ent_offset_xscale) * anim.xscale;
+    p.yscale =
+        row.num(ent_yscale) * row.num(ent_trans_yscale) * row.num(ent_offset_yscale) * anim.yscale;
+    p.rot = row.num(ent_rot) + row.num(ent_trans_rot) + anim.rot;
     const StagePoint o =
         stage_rot(row.num(ent_xorig) * p.xscale, row.num(ent_yorig) * p.yscale, p.rot);
-    p.x = e.room_xoffset - o.x + bx + ax;
-    p.y = e.room_yoffset - o.y + by + ay;
+    p.x = e.room_xoffset - o.x + bx + anim.x;
+    p.y = e.room_yoffset - o.y + by + anim.y;
     return p;
 }
 
@@ -127,39 +129,19 @@ int draw_row(EngineObject* e, plat::Handle t, int r, const TextRowKind& kind, do
     }
     const TableRow row{t, r};
 
-    const double left = row.num(ent_left) + row.num(ent_trans_left);
-    const double top = row.num(ent_top) + row.num(ent_trans_top);
-    const double width = row.num(ent_width) + row.num(ent_trans_width);
-    const double height = row.num(ent_height) + row.num(ent_trans_height);
-    const double a = row.num(ent_alpha) * row.num(ent_trans_alpha);
-
-    double ax = 0, ay = 0, axs = 1, ays = 1, arot = 0, aalpha = 1;
-    if (sys_anim_perform(t, r) == 1) {
-        ax = row.num(ent_anim_x);
-        ay = row.num(ent_anim_y);
-        axs = row.num(ent_anim_xscale);
-        ays = row.num(ent_anim_yscale);
-        arot = row.num(ent_anim_rot);
-        aalpha = row.num(ent_anim_alpha);
-    }
+    const auto [left, top, width, height] = stage_rect_of(row);
+    const StageAnim anim = stage_anim_step(row);
     Tint c;
     for (int k = 0; k < 4; ++k) c.c[k] = colour_bits(row.get(ent_anim_col1 + k));
-    int shader = -1;
-    if (!legacy) {
-        sys_deform_perform(t, r);
-        sys_shader_perform(t, r);
-        shader = row.get(ent_shader).as_int();
-    }
+    const int shader = stage_motion_step(row, legacy);
 
-    const StagePlacement p =
-        text_layer_place(*e, row, row.num(ent_x) + row.num(ent_trans_x),
-                         row.num(ent_y) + row.num(ent_trans_y), ax, ay, axs, ays, arot);
+    const StagePlacement p = text_layer_place(*e, row, row.num(ent_x) + row.num(ent_trans_x),
+                                              row.num(ent_y) + row.num(ent_trans_y), anim);
     stage_write_drawn(row, p, left, top, width, height);
     const double dx = row.num(ent_drawn_x), dy = row.num(ent_drawn_y);
 
-    const double fade_weight = row.num(ent_fade_alpha);
-    const double text_a = a * aalpha * fade_weight * global.text_alpha;
-    const double fade_a = aalpha * std::min(1 - fade_weight, a) * global.text_alpha;
+    const StageFade alphas = stage_fade_alphas(row, anim.alpha, global.text_alpha);
+    const double text_a = alphas.image, fade_a = alphas.fade;
     int fade = -1;
     const bool have_fade = stage_surface_cell(row, ent_fade_surf, fade);
     const bool deformed = !legacy && row.num(ent_def_script) != motion_idle;

@@ -14,9 +14,9 @@
 class EngineObject;
 
 // Placement on the text layer: the view offset, no camera. (bx, by) is the row's base position
-// with its transition offset; the animation adds (ax, ay), its factors and its rotation.
+// with its transition offset; the animation adds its offset, factors and rotation.
 StagePlacement text_layer_place(const EngineObject& e, const TableRow& row, double bx, double by,
-                                double ax, double ay, double axs, double ays, double arot);
+                                const StageAnim& anim);
 
 // The mesh draw of a text-layer row: the working surface in `col` is made at ww x wh when
 // missing and resized when a kept one differs (a replace to an image of another size, the
@@ -28,15 +28,8 @@ void text_layer_mesh_draw(const EngineObject& e, const TableRow& row, int col, i
                           int ww, int wh, bool draw, F draw_image, const StagePlacement& p,
                           double alpha, bool reactivate) {
     if (ww < 1 || wh < 1) return;
-    int work = -1;
-    if (!stage_surface_cell(row, col, work)) {
-        work = plat::surface_create(ww, wh);
-        row.set(col, work);
-        if (work < 0) return;
-    } else if (plat::surface_get_width(work) != ww || plat::surface_get_height(work) != wh) {
-        plat::surface_resize(work, ww, wh);
-    }
-    if (!draw) return;
+    const int work = stage_working_surface(row, col, ww, wh);
+    if (work < 0 || !draw) return;
     if (reactivate && shader_exists(shader)) plat::shader_set(shader);
     plat::surface_set_target(work);
     plat::draw_clear_alpha(0, 0);

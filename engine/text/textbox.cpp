@@ -149,41 +149,21 @@ void draw_textboxes(bool legacy) {
         const TableRow row{t, r};
         if (row.get(ent_id) == Value(-1)) continue;
 
-        const double left = row.num(ent_left) + row.num(ent_trans_left);
-        const double top = row.num(ent_top) + row.num(ent_trans_top);
-        const double width = row.num(ent_width) + row.num(ent_trans_width);
-        const double height = row.num(ent_height) + row.num(ent_trans_height);
+        const auto [left, top, width, height] = stage_rect_of(row);
         const int spr = row.get(ent_sprite).as_int();
         const int frame = static_cast<int>(std::floor(e->action_image_index));
         Corners c;
         for (int k = 0; k < 4; ++k) c.c[k] = colour_bits(row.get(ent_col1 + k));
+        const StageAnim anim = stage_anim_step(row);
+        const int shader = stage_motion_step(row, legacy);
 
-        double ax = 0, ay = 0, axs = 1, ays = 1, arot = 0, aalpha = 1;
-        if (sys_anim_perform(t, r) == 1) {
-            ax = row.num(ent_anim_x);
-            ay = row.num(ent_anim_y);
-            axs = row.num(ent_anim_xscale);
-            ays = row.num(ent_anim_yscale);
-            arot = row.num(ent_anim_rot);
-            aalpha = row.num(ent_anim_alpha);
-        }
-        int shader = -1;
-        if (!legacy) {
-            sys_deform_perform(t, r);
-            sys_shader_perform(t, r);
-            shader = row.get(ent_shader).as_int();
-        }
-
-        const StagePlacement p =
-            text_layer_place(*e, row, row.num(ent_x) + row.num(ent_trans_x),
-                             row.num(ent_y) + row.num(ent_trans_y), ax, ay, axs, ays, arot);
+        const StagePlacement p = text_layer_place(*e, row, row.num(ent_x) + row.num(ent_trans_x),
+                                                  row.num(ent_y) + row.num(ent_trans_y), anim);
         stage_write_drawn(row, p, left, top, width, height);
         const double dx = row.num(ent_drawn_x), dy = row.num(ent_drawn_y);
 
-        const double a = row.num(ent_alpha) * row.num(ent_trans_alpha);
-        const double fade_weight = row.num(ent_fade_alpha);
-        const double panel_alpha = a * aalpha * fade_weight * global.text_alpha;
-        const double fade_alpha = aalpha * std::min(1 - fade_weight, a) * global.text_alpha;
+        const StageFade alphas = stage_fade_alphas(row, anim.alpha, global.text_alpha);
+        const double panel_alpha = alphas.image, fade_alpha = alphas.fade;
         const int fade = row.get(ent_fade_sprite).as_int();
         const bool have_fade = fade > 0 && plat::sprite_exists(fade);
         const bool have_panel = plat::sprite_exists(spr);

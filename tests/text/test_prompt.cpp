@@ -134,8 +134,8 @@ TEST_F(PromptRender, AFollowingPromptMeetsTheGlyphOfAScaledTextWithAnOrigin) {
             plat::grid_set(e->ds_text, col, t, 1);
         prompt(id_all);
         draw();
-        const StagePlacement tp = text_layer_place(*e, TableRow{e->ds_text, t}, 300, 200, 0, 0,
-                                                   1, 1, 0);
+        const StagePlacement tp =
+            text_layer_place(*e, TableRow{e->ds_text, t}, 300, 200, StageAnim{});
         const double gx = tp.x + 60 * tp.xscale, gy = tp.y + 20 * tp.yscale;
         EXPECT_DOUBLE_EQ(p(ent_drawn_x), gx - 16) << c.xorig << " " << c.xscale << " " << c.fit_x;
         EXPECT_DOUBLE_EQ(p(ent_drawn_y), gy - 16) << c.yorig << " " << c.yscale << " " << c.fit_y;
