@@ -82,9 +82,16 @@
 #include "engine/motion/effect.h"
 #include "engine/motion/shader_uniforms.h"
 
-// ---- Text (engine/text/textbox.h) ----
+// ---- Text (engine/text/dialogue.h, engine/text/textbox.h) ----
+//   tavelo_text_create(id, name, text, x, y, z, wrap, font, colour, trans, dur, [ease], [lang])
+//                                               shows a line, typed out; waits for continue
+//   tavelo_text_create_ext(id, name, text, xorig, yorig, ...)  with origin and scaling
+//   tavelo_text_replace(id, name, text, font, colour, dur, [ease], [lang])  the next line
+//   tavelo_text_replace_ext(id, name, text, xorig, yorig, ...)  with origin, scaling and wrap
+//   tavelo_text_destroy(id or all, trans, dur, [ease])        takes texts away
 //   tavelo_textbox_* (the fifteen operations)        the box behind the dialogue text
-// Dialogue texts, labels and prompts: their calls are listed here as they land.
+// Labels and prompts: their calls are listed here as they land.
+#include "engine/text/dialogue.h"
 #include "engine/text/textbox.h"
 
 // ---- Options and buttons ----

@@ -1,5 +1,6 @@
 // The engine object's clear with every kind registered: what each table's rows own is released
 // once, by the release its folder registered.
+#include "engine/tavelo.h"
 #include "platform/audio.h"
 #include "platform/draw.h"
 #include "tests/core/story_fixture.h"

@@ -1,5 +1,5 @@
 // The backlog object: what its init gives it, and its store's tables.
-#include "engine/interaction/backlog_object.h"
+#include "engine/tavelo.h"
 #include "tests/core/story_fixture.h"
 
 namespace {

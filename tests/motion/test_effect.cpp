@@ -9,14 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/config.h"
-#include "engine/core/engine_object.h"
-#include "engine/core/events.h"
-#include "engine/core/jumps.h"
 #include "engine/core/utilities.h"
 #include "engine/motion/ease.h"
-#include "engine/motion/effect.h"
 #include "engine/motion/keyframe.h"
+#include "engine/tavelo.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/window.h"

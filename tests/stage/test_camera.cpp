@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/columns.h"
-#include "engine/core/constants.h"
 #include "engine/core/table_row.h"
 #include "engine/motion/ease.h"
 #include "engine/motion/keyframe.h"
-#include "engine/stage/camera.h"
 #include "engine/stage/renderers.h"
-#include "engine/stage/scene.h"
+#include "engine/tavelo.h"
 #include "platform/draw.h"
 #include "platform/shader.h"
 #include "tests/core/story_fixture.h"

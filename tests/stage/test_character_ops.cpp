@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/columns.h"
-#include "engine/core/constants.h"
 #include "engine/core/scaling.h"
 #include "engine/motion/keyframes/animations.h"
 #include "engine/motion/transition.h"
-#include "engine/stage/character.h"
 #include "engine/entity/entity_ops.h"
 #include "engine/entity/speech.h"
+#include "engine/tavelo.h"
 #include "platform/draw.h"
 #include "tests/core/story_fixture.h"
 

@@ -7,17 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/columns.h"
-#include "engine/core/constants.h"
-#include "engine/core/queries.h"
 #include "engine/core/table_row.h"
 #include "engine/core/utilities.h"
 #include "engine/motion/deform.h"
-#include "engine/motion/shader_uniforms.h"
-#include "engine/stage/character.h"
 #include "engine/stage/compositor.h"
 #include "engine/stage/renderers.h"
 #include "engine/entity/speech.h"
+#include "engine/tavelo.h"
 #include "platform/draw.h"
 #include "platform/shader.h"
 #include "tests/core/story_fixture.h"

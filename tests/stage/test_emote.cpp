@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/columns.h"
-#include "engine/core/constants.h"
 #include "engine/core/table_row.h"
-#include "engine/stage/emote.h"
 #include "engine/stage/renderers.h"
+#include "engine/tavelo.h"
 #include "platform/draw.h"
 #include "tests/core/story_fixture.h"
 

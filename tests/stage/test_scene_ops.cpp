@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/columns.h"
-#include "engine/core/constants.h"
-#include "engine/core/jumps.h"
 #include "engine/motion/ease.h"
 #include "engine/motion/keyframes/animations.h"
 #include "engine/motion/transition.h"
 #include "engine/entity/entity_ops.h"
-#include "engine/stage/scene.h"
+#include "engine/tavelo.h"
 #include "platform/draw.h"
 #include "tests/core/story_fixture.h"
 

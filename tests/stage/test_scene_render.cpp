@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/columns.h"
-#include "engine/core/constants.h"
 #include "engine/core/table_row.h"
 #include "engine/motion/deform.h"
 #include "engine/motion/transition.h"
 #include "engine/stage/renderers.h"
-#include "engine/stage/scene.h"
 #include "engine/motion/ease.h"
+#include "engine/tavelo.h"
 #include "platform/draw.h"
 #include "platform/shader.h"
 #include "tests/core/story_fixture.h"

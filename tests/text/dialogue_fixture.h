@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/columns.h"
-#include "engine/core/config.h"
-#include "engine/core/constants.h"
-#include "engine/core/controls.h"
 #include "engine/core/log_queue.h"
 #include "engine/core/table_row.h"
+#include "engine/tavelo.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "tests/core/story_fixture.h"

@@ -7,16 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/columns.h"
-#include "engine/core/constants.h"
-#include "engine/core/jumps.h"
 #include "engine/core/table_row.h"
 #include "engine/motion/deform.h"
 #include "engine/motion/ease.h"
 #include "engine/motion/transition.h"
 #include "engine/entity/entity_ops.h"
+#include "engine/tavelo.h"
 #include "engine/text/renderers.h"
-#include "engine/text/textbox.h"
 #include "platform/draw.h"
 #include "tests/core/story_fixture.h"
 
