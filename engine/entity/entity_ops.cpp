@@ -91,7 +91,7 @@ struct Targets {
 };
 
 void modify(const EntityPick& pick, Form form, const Targets& to, double duration, double ease,
-            const EntityMoveKind& kind = {}) {
+            const EntityModifyKind& kind = {}) {
     EngineObject* e = sys_engine();
     if (!e) return;
     const int a = sys_action_init();
@@ -119,6 +119,7 @@ void modify(const EntityPick& pick, Form form, const Targets& to, double duratio
             }
             if (tints)
                 for (int i = 0; i < 5; ++i) row.set(ent_start_col1 + i, row.get(ent_col1 + i));
+            if (kind.start) kind.start(row);
             row.set(ent_modify_timer, tween_timer_start(duration));
             if (moves) row.set(ent_z, to.z);
         }
@@ -134,6 +135,8 @@ void modify(const EntityPick& pick, Form form, const Targets& to, double duratio
     }
     for (size_t i = 0; i < at.rows.size(); ++i) {
         const TableRow row{at.table, at.rows[i]};
+        Value col[4] = {to.col[0], to.col[1], to.col[2], to.col[3]};
+        if (tints && kind.resolve) kind.resolve(row, col);
         const TweenStep s = tween_step(row, ent_modify_timer, duration, ease);
         if (s.state == tween_done) continue;
         const bool end = s.state == tween_ended;
@@ -150,14 +153,16 @@ void modify(const EntityPick& pick, Form form, const Targets& to, double duratio
         if (tints) {
             for (int k = 0; k < 4; ++k) {
                 if (end) {
-                    row.set(ent_col1 + k, to.col[k]);
-                    row.set(ent_anim_base_col1 + k, to.col[k]);
+                    row.set(ent_col1 + k, col[k]);
+                    // An animation of a sprite kind returns to the new colours.
+                    if (kind.base_colours) row.set(ent_anim_base_col1 + k, col[k]);
                 } else {
-                    row.set(ent_col1 + k, colour_mix(row.get(ent_start_col1 + k), to.col[k], s.t));
+                    row.set(ent_col1 + k, colour_mix(row.get(ent_start_col1 + k), col[k], s.t));
                 }
             }
             const double from = row.num(ent_start_alpha);
             row.set(ent_alpha, end ? to.alpha : from + (to.alpha - from) * s.t);
+            if (kind.after) kind.after(row, s, col);
         }
         if (end && i + 1 == at.rows.size()) sys_action_term();
     }
@@ -224,6 +229,9 @@ void shader_fade(const EntityPick& pick, bool start, const Value& shader, double
             TableRow{at.table, r}.set(ent_shader_timer, tween_timer_start(duration));
         }
     }
+    // A fade that completed (also one refused at its start, over a row whose own shader is
+    // still usable) changes nothing more.
+    if (sys_action_done()) return;
     if (paused()) return;
     const EntityRows at = rows_of(pick, *e);
     if (at.empty()) {
@@ -278,25 +286,25 @@ EntityPick entity_pick(plat::Handle EngineObject::*table, int type, const Value&
 void entity_modify_ext(const EntityPick& pick, double x, double y, double z, double xscale,
                        double yscale, double rot, const Value& col1, const Value& col2,
                        const Value& col3, const Value& col4, double alpha, double duration,
-                       double ease, const EntityMoveKind& kind) {
+                       double ease, const EntityModifyKind& kind) {
     modify(pick, form_ext, {x, y, z, xscale, yscale, rot, {col1, col2, col3, col4}, alpha},
            duration, ease, kind);
 }
 
 void entity_modify_style(const EntityPick& pick, const Value& col1, const Value& col2,
                          const Value& col3, const Value& col4, double alpha, double duration,
-                         double ease) {
+                         double ease, const EntityModifyKind& kind) {
     Targets to;
     to.col[0] = col1;
     to.col[1] = col2;
     to.col[2] = col3;
     to.col[3] = col4;
     to.alpha = alpha;
-    modify(pick, form_style, to, duration, ease);
+    modify(pick, form_style, to, duration, ease, kind);
 }
 
 void entity_modify_pos(const EntityPick& pick, double x, double y, double z, double scale,
-                       double rot, double duration, double ease, const EntityMoveKind& kind) {
+                       double rot, double duration, double ease, const EntityModifyKind& kind) {
     Targets to;
     to.x = x;
     to.y = y;

@@ -77,14 +77,25 @@ EntityPick entity_pick(plat::Handle EngineObject::*table, int type, const plat::
 
 bool entity_is_all(const plat::Value& id);
 
-// How a kind's moves differ from the common one: `from_drawn` starts a move at the top-left corner
-// where the entity was drawn last (relative to the view) instead of its position; `follow` makes
-// a target x or y of follow_pos put the entity into follow mode at once (both coordinates
-// follow_pos, no position tween; its renderer places it).
+// How a kind's modifies differ from the common one:
+//  - `from_drawn` starts a move at the top-left corner where the entity was drawn last
+//    (relative to the view) instead of its position;
+//  - `follow` makes a target x or y of follow_pos put the entity into follow mode at once (both
+//    coordinates follow_pos, no position tween; its renderer places it);
+//  - `base_colours` makes the final colours also those a running animation returns to (sprite
+//    kinds; texts and labels keep their animation tint there);
+//  - `start` records the kind's own start values of a row;
+//  - `resolve` turns the colour targets (style codes of texts and labels) into the colours of
+//    this step, per row, in every step of the action;
+//  - `after` does the kind's own work on a row once the step's colours and alpha are written.
 constexpr int follow_pos = -1;
-struct EntityMoveKind {
+struct EntityModifyKind {
     bool from_drawn = false;
     bool follow = false;
+    bool base_colours = true;
+    std::function<void(const TableRow&)> start;
+    std::function<void(const TableRow&, plat::Value col[4])> resolve;
+    std::function<void(const TableRow&, const TweenStep&, const plat::Value col[4])> after;
 };
 
 // Timed modifies; complete when the walk's last row reaches its targets. Depth is set at once,
@@ -93,12 +104,13 @@ void entity_modify_ext(const EntityPick& pick, double x, double y, double z, dou
                        double yscale, double rot, const plat::Value& col1,
                        const plat::Value& col2, const plat::Value& col3,
                        const plat::Value& col4, double alpha, double duration, double ease,
-                       const EntityMoveKind& kind = {});
+                       const EntityModifyKind& kind = {});
 void entity_modify_style(const EntityPick& pick, const plat::Value& col1,
                          const plat::Value& col2, const plat::Value& col3,
-                         const plat::Value& col4, double alpha, double duration, double ease);
+                         const plat::Value& col4, double alpha, double duration, double ease,
+                         const EntityModifyKind& kind = {});
 void entity_modify_pos(const EntityPick& pick, double x, double y, double z, double scale,
-                       double rot, double duration, double ease, const EntityMoveKind& kind = {});
+                       double rot, double duration, double ease, const EntityModifyKind& kind = {});
 // Not an action: sets position, scales and rotation at every call. The set values also become
 // the start of a timed modify still running, which goes on from them toward its own targets.
 void entity_modify_direct(const EntityPick& pick, double x, double y, double z, double xscale,

@@ -156,12 +156,7 @@ void replace_start(EngineObject& e, const ReplaceArgs& a) {
     const TableRow row{e.ds_text, r};
     sys_anim_speech(row.get(ent_name), 0, 0);
     text_row_release_line(row);
-    if (a.ext) {
-        row.set(ent_start_xorig, row.get(ent_xorig));
-        row.set(ent_start_yorig, row.get(ent_yorig));
-        row.set(ent_start_offset_xscale, row.get(ent_offset_xscale));
-        row.set(ent_start_offset_yscale, row.get(ent_offset_yscale));
-    }
+    if (a.ext) text_replace_record(row);
     const std::string speaker = text_speaker(a.text, a.name, row.get(ent_name));
     text_row_layout(row, a.text.is_text() ? a.text.text() : a.text.to_text(), speaker,
                     a.ext ? a.linebreak : row.num(text_linebreak), a.font, a.colour);
@@ -169,24 +164,6 @@ void replace_start(EngineObject& e, const ReplaceArgs& a) {
     row.set(ent_name, speaker);
     row.set(ent_replace_timer, tween_timer_start(a.duration));
     line_started(e, row);
-}
-
-// Where the cross-fade of an ext form carries the origin and fit factors, measured on the new
-// surface; the plain form keeps them.
-EntityReplaceTargets replace_targets(const TableRow& row, const ReplaceArgs& a) {
-    EntityReplaceTargets to;
-    to.xorig = a.ext ? origin_from_code(a.xorig, row.num(ent_width)) : row.num(ent_xorig);
-    to.yorig = a.ext ? origin_from_code(a.yorig, row.num(ent_height)) : row.num(ent_yorig);
-    if (a.ext) {
-        const ScaleFactors f =
-            scale_factors(a.scaling, row.num(ent_width), row.num(ent_height),
-                          global.display_width, global.display_height,
-                          global.display_width_init, global.display_height_init);
-        to.fit = true;
-        to.fit_x = f.x;
-        to.fit_y = f.y;
-    }
-    return to;
 }
 
 void replace(const ReplaceArgs& a) {
@@ -204,7 +181,8 @@ void replace(const ReplaceArgs& a) {
     const TableRow row{e->ds_text, r};
     const double timer = row.num(ent_replace_timer);
     line_complete(*e, row, timer >= 0 && timer >= a.duration);
-    entity_replace_advance(row, replace_targets(row, a), true, a.duration, a.ease);
+    entity_replace_advance(row, text_replace_targets(row, a.ext, a.xorig, a.yorig, a.scaling),
+                           true, a.duration, a.ease);
 }
 
 // ---- Destroy ----

@@ -32,7 +32,7 @@ int text_action_begin(const Value& lang) {
     return a;
 }
 
-bool text_action_completed(const EngineObject& e) { return e.action_done.count(e.action_id) > 0; }
+bool text_action_completed(const EngineObject&) { return sys_action_done(); }
 
 bool text_action_live(const EngineObject& e, const Value& lang) {
     return !text_action_completed(e) && global.tavelo_pause != 1 && text_lang_matches(lang);
@@ -100,6 +100,30 @@ void text_row_fit(const TableRow& row, double xorig, double yorig, double scalin
     sys_orig_init(row.table, row.row, xorig, yorig);
     sys_scale_init(row.table, row.row, global.display_width, global.display_height,
                    global.display_width_init, global.display_height_init, scaling);
+}
+
+void text_replace_record(const TableRow& row) {
+    row.set(ent_start_xorig, row.get(ent_xorig));
+    row.set(ent_start_yorig, row.get(ent_yorig));
+    row.set(ent_start_offset_xscale, row.get(ent_offset_xscale));
+    row.set(ent_start_offset_yscale, row.get(ent_offset_yscale));
+}
+
+EntityReplaceTargets text_replace_targets(const TableRow& row, bool ext, double xorig,
+                                          double yorig, double scaling) {
+    EntityReplaceTargets to;
+    to.xorig = ext ? origin_from_code(xorig, row.num(ent_width)) : row.num(ent_xorig);
+    to.yorig = ext ? origin_from_code(yorig, row.num(ent_height)) : row.num(ent_yorig);
+    if (ext) {
+        const ScaleFactors f = scale_factors(scaling, row.num(ent_width), row.num(ent_height),
+                                             global.display_width, global.display_height,
+                                             global.display_width_init,
+                                             global.display_height_init);
+        to.fit = true;
+        to.fit_x = f.x;
+        to.fit_y = f.y;
+    }
+    return to;
 }
 
 namespace {

@@ -47,6 +47,15 @@ void text_row_place(const TableRow& row, const plat::Value& id, double x, double
 // Origin from the codes (measured on the surface) and display-fit factors of the scaling mode.
 void text_row_fit(const TableRow& row, double xorig, double yorig, double scaling);
 
+// The start of a replace's cross-fade for the ext forms: the origin and display-fit factors the
+// row has now.
+void text_replace_record(const TableRow& row);
+// Where a replace's cross-fade carries the origin and fit factors: for an ext form the codes
+// and scaling mode measured on the new surface, else the row's own (kept).
+struct EntityReplaceTargets;
+EntityReplaceTargets text_replace_targets(const TableRow& row, bool ext, double xorig,
+                                          double yorig, double scaling);
+
 // Frees the fade source, the deformation surface and the sub-tables of a replace's old line
 // (links and line widths), keeping a copy of the old surface as the fade source.
 void text_row_release_line(const TableRow& row);
