@@ -178,3 +178,30 @@ TEST_F(TextLayerMotion, AShaderDrawsEveryKindAtLevelZeroAndIsRefusedAtLevelOne) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextLayerMotion, AnUnusableShaderStartLeavesTheShaderInPlaceAlone) {
+    static int runs = 0;
+    int sh = -1;
+    const int spr = plat::sprite_add_solid(32, 32, blue, 1);
+    play({[&] {
+              if (sh < 0)
+                  sh = plat::shader_add(amount_vs, amount_fs,
+                                        "sh_kept_" + std::to_string(++runs));
+              tavelo_textbox_create("k", spr, 20, 20, 0, value_none, 0);
+              tavelo_textbox_shader_start("k", sh, 0);
+          },
+          [] {
+              tavelo_textbox_shader_start("k", -1, 2);
+              story::wait(0.5);
+          }},
+         4);
+    EXPECT_EQ(left_at(1), 3);
+    const TableRow r = row(e->ds_textbox, "k");
+    EXPECT_EQ(r.num(ent_shader), sh);
+    EXPECT_EQ(r.num(ent_shader_amount), 1);
+    EXPECT_GT(count(20, 20, 32, 16, true), 100);
+}
+
+}  // namespace
