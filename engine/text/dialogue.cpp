@@ -118,18 +118,10 @@ void create_start(EngineObject& e, const CreateArgs& a) {
 }
 
 void create(const CreateArgs& a) {
+    const int r = text_action_row(a.lang, &EngineObject::ds_text, tavelo_type_text, a.id,
+                                  [&](EngineObject& e) { create_start(e, a); });
+    if (r < 0) return;
     EngineObject* e = sys_engine();
-    if (!e) return;
-    const int step = text_action_begin(a.lang);
-    if (step == action_idle) return;
-    if (step == action_start) create_start(*e, a);
-    if (!text_action_live(*e, a.lang)) return;
-    const int r = find_row(*e, a.id);
-    if (r < 0) {
-        // Removed by another action of the event: nothing is left to wait for.
-        sys_action_term();
-        return;
-    }
     const TableRow row{e->ds_text, r};
     // The transition test comes first: a text completes on the step after its transition ended.
     line_complete(*e, row, row.num(ent_trans_script) == -1);
@@ -167,17 +159,10 @@ void replace_start(EngineObject& e, const ReplaceArgs& a) {
 }
 
 void replace(const ReplaceArgs& a) {
+    const int r = text_action_row(a.lang, &EngineObject::ds_text, tavelo_type_text, a.id,
+                                  [&](EngineObject& e) { replace_start(e, a); });
+    if (r < 0) return;
     EngineObject* e = sys_engine();
-    if (!e) return;
-    const int step = text_action_begin(a.lang);
-    if (step == action_idle) return;
-    if (step == action_start) replace_start(*e, a);
-    if (!text_action_live(*e, a.lang)) return;
-    const int r = find_row(*e, a.id);
-    if (r < 0) {
-        sys_action_term();
-        return;
-    }
     const TableRow row{e->ds_text, r};
     const double timer = row.num(ent_replace_timer);
     line_complete(*e, row, timer >= 0 && timer >= a.duration);

@@ -68,18 +68,10 @@ void create_start(EngineObject& e, const CreateArgs& a) {
 }
 
 void create(const CreateArgs& a) {
-    EngineObject* e = sys_engine();
-    if (!e) return;
-    const int step = text_action_begin(a.lang);
-    if (step == action_idle) return;
-    if (step == action_start) create_start(*e, a);
-    if (!text_action_live(*e, a.lang)) return;
-    const int r = find_row(*e, a.id);
-    if (r < 0) {
-        sys_action_term();
-        return;
-    }
-    const TableRow row{e->ds_label, r};
+    const int r = text_action_row(a.lang, &EngineObject::ds_label, tavelo_type_label, a.id,
+                                  [&](EngineObject& e) { create_start(e, a); });
+    if (r < 0) return;
+    const TableRow row{sys_engine()->ds_label, r};
     if (row.num(ent_trans_script) == -1) return;
     sys_trans_perform(row.table, r, a.ease);
     if (row.num(ent_trans_script) == -1) sys_action_term();
@@ -134,18 +126,10 @@ void replace_start(EngineObject& e, const ReplaceArgs& a) {
 }
 
 void replace(const ReplaceArgs& a) {
-    EngineObject* e = sys_engine();
-    if (!e) return;
-    const int step = text_action_begin(a.lang);
-    if (step == action_idle) return;
-    if (step == action_start) replace_start(*e, a);
-    if (!text_action_live(*e, a.lang)) return;
-    const int r = find_row(*e, a.id);
-    if (r < 0) {
-        sys_action_term();
-        return;
-    }
-    const TableRow row{e->ds_label, r};
+    const int r = text_action_row(a.lang, &EngineObject::ds_label, tavelo_type_label, a.id,
+                                  [&](EngineObject& e) { replace_start(e, a); });
+    if (r < 0) return;
+    const TableRow row{sys_engine()->ds_label, r};
     const EntityReplaceTargets to = text_replace_targets(row, a.ext, a.xorig, a.yorig, a.scaling);
     if (entity_replace_advance(row, to, true, a.duration, a.ease) == tween_ended)
         sys_action_term();

@@ -9,6 +9,7 @@
 #include "engine/core/events.h"
 #include "engine/core/geometry.h"
 #include "engine/core/log_queue.h"
+#include "engine/core/queries.h"
 #include "engine/core/scaling.h"
 #include "engine/core/backlog_store.h"
 #include "engine/core/owned_cells.h"
@@ -30,6 +31,22 @@ int text_action_begin(const Value& lang) {
         return action_idle;
     }
     return a;
+}
+
+int text_action_row(const Value& lang, plat::Handle EngineObject::*table, int type,
+                    const Value& id, const std::function<void(EngineObject&)>& start) {
+    EngineObject* e = sys_engine();
+    if (!e) return -1;
+    const int step = text_action_begin(lang);
+    if (step == action_idle) return -1;
+    if (step == action_start) start(*e);
+    if (!text_action_live(*e, lang)) return -1;
+    const Value r = plat::grid_exists(e->*table) ? tavelo_get_index(id, type) : Value();
+    if (!r.is_number()) {
+        sys_action_term();
+        return -1;
+    }
+    return r.as_int();
 }
 
 bool text_action_completed(const EngineObject&) { return sys_action_done(); }

@@ -2,9 +2,11 @@
 // What every story action of the text layer shares: the frame protocol with the language
 // filter, the speaker of a line, the style codes of a colour argument, the backlog records,
 // the release of a typed row's resources and the layout of a create or replace.
+#include <functional>
 #include <string>
 
 #include "engine/core/table_row.h"
+#include "platform/containers.h"
 #include "platform/value.h"
 
 class EngineObject;
@@ -16,6 +18,11 @@ int text_action_begin(const plat::Value& lang);
 // True when the per-frame part of the running action has something to do: it has not
 // completed yet, the engine is not paused and its tag matches.
 bool text_action_live(const EngineObject& e, const plat::Value& lang);
+// The frame protocol of a text or label create or replace, which works on the one row of its
+// id: runs `start` on the start step and answers the row in every step whose per-frame part has
+// work to do, else -1 (a row that has gone completes the action: nothing is left to wait for).
+int text_action_row(const plat::Value& lang, plat::Handle EngineObject::*table, int type,
+                    const plat::Value& id, const std::function<void(EngineObject&)>& start);
 // True when the running action has reported its completion in the current event.
 bool text_action_completed(const EngineObject& e);
 // A tagged action runs only while the text language is that tag; untagged ones always.
