@@ -9,14 +9,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/boot.h"
+#include "engine/boot.h"
 #include "engine/core/columns.h"
 #include "engine/core/config.h"
 #include "engine/core/constants.h"
 #include "engine/core/engine_object.h"
 #include "engine/core/events.h"
 #include "engine/core/utilities.h"
-#include "engine/stage/entity_ops.h"
+#include "engine/entity/entity_ops.h"
 #include "engine/text/dialogue.h"
 #include "engine/text/label.h"
 #include "engine/text/layout.h"

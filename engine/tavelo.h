@@ -82,16 +82,43 @@
 #include "engine/motion/effect.h"
 #include "engine/motion/shader_uniforms.h"
 
-// ---- Text (engine/text/dialogue.h, engine/text/textbox.h) ----
-//   tavelo_text_create(id, name, text, x, y, z, wrap, font, colour, trans, dur, [ease], [lang])
-//                                               shows a line, typed out; waits for continue
-//   tavelo_text_create_ext(id, name, text, xorig, yorig, ...)  with origin and scaling
-//   tavelo_text_replace(id, name, text, font, colour, dur, [ease], [lang])  the next line
-//   tavelo_text_replace_ext(id, name, text, xorig, yorig, ...)  with origin, scaling and wrap
-//   tavelo_text_destroy(id or all, trans, dur, [ease])        takes texts away
+// ---- Text (engine/text/textbox.h, dialogue.h, text_modify.h, label.h, prompt.h,
+//      text_layer_motion.h) ----
 //   tavelo_textbox_* (the fifteen operations)        the box behind the dialogue text
-// Labels and prompts: their calls are listed here as they land.
+// Dialogue texts (a "Name||" prefix names the speaker; font and colour -1 keep, -2 remembered):
+//   tavelo_text_create(id, name, text, x, y, z, wrap, font, colour, trans, dur, [ease], [lang])
+//   tavelo_text_create_ext(id, name, text, xorig, yorig, x, y, z, scaling, wrap, font, colour,
+//                          trans, dur, ease, [lang])          x or y -1: below the last text
+//   tavelo_text_replace(id, name or -1, text, font, colour, dur, [ease], [lang])  cross-fades
+//   tavelo_text_replace_ext(id, name, text, xorig, yorig, scaling, wrap, font, colour, dur,
+//                           ease, [lang])
+//   tavelo_text_destroy(id or all, trans, dur, [ease])
+//   tavelo_text_modify_ext(id or all, x, y, z, xs, ys, rot, c1..c4, shadow, outline, alpha,
+//                          dur, ease)                  tweens place and style
+//   tavelo_text_modify_style(id or all, c1..c4, shadow, outline, alpha, dur, [ease])
+//   tavelo_text_modify_pos(id or all, x, y, z, scale, rot, dur, [ease])
+//   tavelo_text_modify_direct(id or all, x, y, z, xs, ys, rot)  sets at once (not an action)
+// Labels: the same forms as texts without a name (tavelo_label_create / _create_ext / _replace
+//   / _replace_ext / _modify_ext / _modify_style / _modify_pos / _modify_direct / _destroy); a
+//   number as the text makes an automatic label showing the speakers' names.
+// Continue prompts (sprites: wait, active, auto; x or y -1 follows the typing point):
+//   tavelo_prompt_create(id, wait, active, auto, x, y, z, trans, dur, [ease])
+//   tavelo_prompt_create_ext(id, trigger, wait, active, auto, xorig, yorig, x, y, z, scaling,
+//                            trans, dur, ease)
+//   tavelo_prompt_modify_ext / _modify_style / _modify_pos / _modify_direct  as for textboxes
+//   tavelo_prompt_replace(id, wait, active, auto, dur, [ease]) / _replace_ext(id, trigger, ...)
+//   tavelo_prompt_destroy(id or all, trans, dur, [ease])
+// Motion on labels, prompts and texts (textboxes have the same):
+//   tavelo_{label,prompt,text}_anim_start(id or all, script, dur, loop, reverse, [ease])
+//   tavelo_{label,prompt,text}_anim_stop(id or all)
+//   tavelo_{label,prompt,text}_deform_start(...) / _deform_stop(id or all)
+//   tavelo_{label,prompt,text}_shader_start(id or all, shader, dur, [ease])
+//   tavelo_{label,prompt,text}_shader_stop(id or all, dur, [ease])
 #include "engine/text/dialogue.h"
+#include "engine/text/label.h"
+#include "engine/text/prompt.h"
+#include "engine/text/text_layer_motion.h"
+#include "engine/text/text_modify.h"
 #include "engine/text/textbox.h"
 
 // ---- Options and buttons ----

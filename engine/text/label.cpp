@@ -14,7 +14,7 @@
 #include "engine/core/scaling.h"
 #include "engine/core/utilities.h"
 #include "engine/motion/transition.h"
-#include "engine/stage/entity_ops.h"
+#include "engine/entity/entity_ops.h"
 #include "engine/text/dialogue.h"
 #include "engine/text/style.h"
 #include "engine/text/text_action.h"

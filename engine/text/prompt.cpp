@@ -10,7 +10,7 @@
 #include "engine/core/engine_object.h"
 #include "engine/core/events.h"
 #include "engine/core/scaling.h"
-#include "engine/stage/entity_ops.h"
+#include "engine/entity/entity_ops.h"
 #include "engine/text/prompt_renderer.h"
 #include "engine/text/text_action.h"
 #include "platform/draw.h"

@@ -3,7 +3,7 @@
 
 #include "engine/core/constants.h"
 #include "engine/core/engine_object.h"
-#include "engine/stage/entity_ops.h"
+#include "engine/entity/entity_ops.h"
 #include "engine/text/text_action.h"
 
 using plat::Value;

@@ -7,7 +7,7 @@
 #include "engine/core/events.h"
 #include "engine/core/jumps.h"
 #include "engine/motion/ease.h"
-#include "engine/stage/entity_ops.h"
+#include "engine/entity/entity_ops.h"
 #include "engine/text/dialogue.h"
 #include "engine/text/text_modify.h"
 #include "tests/text/dialogue_fixture.h"
