@@ -28,7 +28,7 @@ const EntityModifyKind move_kind{true, true, true, nullptr, nullptr, nullptr};
 void create(const Value& id, const Value& trigger, int wait, int active, int autos, bool ext,
             double xorig, double yorig, double x, double y, double z, double scaling,
             const Value& trans, double duration, double ease) {
-    entity_create(pick(id), &EngineObject::ds_prompt, id, wait, ext, xorig, yorig, x, y, z,
+    entity_create(&EngineObject::ds_prompt, id, wait, ext, xorig, yorig, x, y, z,
                   scaling, trans, duration, ease, [&](const TableRow& row) {
                       row.set(ent_sprite_auto, autos);
                       row.set(prompt_sprite_wait, wait);

@@ -194,7 +194,7 @@ TEST_F(TextModify, ADirectModifySetsAtOnceAndEveryTextTakesTheDepth) {
         EXPECT_EQ(text(id).num(ent_yscale), 3);
         EXPECT_EQ(text(id).num(ent_rot), 45);
     }
-    EXPECT_EQ(text("a").num(ent_start_y), 10);
+    EXPECT_EQ(text("a").num(ent_start_y), 50);  // a running tween would go on from here
 }
 
 }  // namespace
