@@ -121,8 +121,26 @@
 #include "engine/text/text_modify.h"
 #include "engine/text/textbox.h"
 
-// ---- Options and buttons ----
-// The option block and in-game buttons: their calls are listed here as they land.
+// ---- Options and buttons (engine/interaction/option_block.h, buttons.h, button_nav.h) ----
+//   tavelo_option(x, y, entry, exit, snd_hover, snd_select, [lang])  the block; true: make options
+//   tavelo_option_create(id, caption, spr, spr_hover, spr_select, x, y, z, font, colour,
+//                        trans, dur, [ease])                an option (call inside the block)
+//   tavelo_option_create_transformed(..., colour, hover x, y, scale, colour, select x, y,
+//                        scale, colour, state dur, trans, dur, [ease])  with state targets
+//   tavelo_option_create_ext(id, caption, spr x3, xorig, yorig, x, y, z, text x, text y,
+//                        scaling, font, colour, trans_in, trans_out, dur, ease)
+//   tavelo_option_create_ext_transformed(...)               ext with separate state scales
+//   tavelo_get_option([clear])                  the chosen id once the block ended, else -1
+//   tavelo_option_clear()                       forgets the chosen id
+//   tavelo_option_nav(amount) / tavelo_option_select([id])  keyboard hover and choice
+//   tavelo_button_create / _transformed / _ext / _ext_transformed(...)  in-game buttons (the
+//                        option shapes; ext forms add snd_hover, snd_select before trans)
+//   tavelo_button_destroy(id or all, trans, dur, [ease])    leaves with a transition
+//   tavelo_button_nav(amount) / tavelo_button_select([id])  keyboard hover and click
+//   tavelo_get_button([clear])                  the last clicked button, else -1
+#include "engine/interaction/button_nav.h"
+#include "engine/interaction/buttons.h"
+#include "engine/interaction/option_block.h"
 
 // ---- Backlog (engine/core/backlog_store.h, engine/interaction/backlog_object.h) ----
 //   tavelo_log_init(limit)                      makes the running instance the backlog object
@@ -130,9 +148,15 @@
 //   tavelo_log_count()                          number of entries
 //   tavelo_log_get_index(position)              key of the entry at a position
 //   tavelo_log_clear([destroy])                 empties the backlog and hides it
+//   tavelo_log_button_create / _transformed / _ext / _ext_transformed(...)  buttons over the
+//                        backlog (the option shapes without transitions; called by its object)
+//   tavelo_log_button_destroy(id or all)        removes log buttons at once
+//   tavelo_log_button_nav(amount) / tavelo_log_button_select([id])  keyboard hover and click
+//   tavelo_get_log_button([clear]) / tavelo_log_button_clear()      the last clicked log button
 // The backlog display: its calls are listed here as they land.
 #include "engine/core/backlog_store.h"
 #include "engine/interaction/backlog_object.h"
+#include "engine/interaction/log_buttons.h"
 
 // ---- Sound ----
 // Music, sounds, voices and text beeps: their calls are listed here as they land.

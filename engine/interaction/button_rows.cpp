@@ -74,10 +74,12 @@ ButtonSpec button_spec_ext(const plat::Value& id, const std::string& caption, in
     return s;
 }
 
-ButtonSpec button_spec_transform(ButtonSpec s, double hover_x, double hover_y,
-                                 double hover_xscale, double hover_yscale, double hover_col,
-                                 double select_x, double select_y, double select_xscale,
-                                 double select_yscale, double select_col, double state_duration) {
+namespace {
+
+ButtonSpec transform(ButtonSpec s, double hover_x, double hover_y, double hover_xscale,
+                     double hover_yscale, double hover_col, double select_x, double select_y,
+                     double select_xscale, double select_yscale, double select_col,
+                     double state_duration) {
     s.transformed = true;
     s.hover_x = hover_x;
     s.hover_y = hover_y;
@@ -90,6 +92,40 @@ ButtonSpec button_spec_transform(ButtonSpec s, double hover_x, double hover_y,
     s.select_yscale = select_yscale;
     s.select_col = select_col;
     s.state_duration = state_duration;
+    return s;
+}
+
+}  // namespace
+
+ButtonSpec button_spec_transformed(const plat::Value& id, const std::string& caption, int sprite,
+                                   int sprite_hover, int sprite_select, double x, double y,
+                                   double z, int font, double colour, double hover_x,
+                                   double hover_y, double hover_scale, double hover_col,
+                                   double select_x, double select_y, double select_scale,
+                                   double select_col, double state_duration) {
+    return transform(
+        button_spec_plain(id, caption, sprite, sprite_hover, sprite_select, x, y, z, font, colour),
+        hover_x, hover_y, hover_scale, hover_scale, hover_col, select_x, select_y, select_scale,
+        select_scale, select_col, state_duration);
+}
+
+ButtonSpec button_spec_ext_transformed(
+    const plat::Value& id, const std::string& caption, int sprite, int sprite_hover,
+    int sprite_select, double xorig, double yorig, double x, double y, double z, double text_x,
+    double text_y, double scaling, int font, double colour, double hover_x, double hover_y,
+    double hover_xscale, double hover_yscale, double hover_col, double select_x,
+    double select_y, double select_xscale, double select_yscale, double select_col,
+    double state_duration) {
+    return transform(button_spec_ext(id, caption, sprite, sprite_hover, sprite_select, xorig,
+                                     yorig, x, y, z, text_x, text_y, scaling, font, colour),
+                     hover_x, hover_y, hover_xscale, hover_yscale, hover_col, select_x, select_y,
+                     select_xscale, select_yscale, select_col, state_duration);
+}
+
+ButtonSpec button_spec_tail(ButtonSpec s, double ease, int snd_hover, int snd_select) {
+    s.ease = ease;
+    s.snd_hover = snd_hover;
+    s.snd_select = snd_select;
     return s;
 }
 

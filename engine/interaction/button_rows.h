@@ -32,19 +32,29 @@ struct ButtonSpec {
     double ease = 0;
 };
 
-// The four argument shapes of the creators. `button_spec_ext` and `button_spec_plain` make the
-// spec; `button_spec_transform` adds the hover and select targets of a transformed form.
+// The four argument shapes of the creators, and the tail every kind adds (the ease of the
+// transitions and the state tween; the sounds of the ext forms of buttons and log buttons).
 ButtonSpec button_spec_plain(const plat::Value& id, const std::string& caption, int sprite,
                              int sprite_hover, int sprite_select, double x, double y, double z,
                              int font, double colour);
+ButtonSpec button_spec_transformed(const plat::Value& id, const std::string& caption, int sprite,
+                                   int sprite_hover, int sprite_select, double x, double y,
+                                   double z, int font, double colour, double hover_x,
+                                   double hover_y, double hover_scale, double hover_col,
+                                   double select_x, double select_y, double select_scale,
+                                   double select_col, double state_duration);
 ButtonSpec button_spec_ext(const plat::Value& id, const std::string& caption, int sprite,
                            int sprite_hover, int sprite_select, double xorig, double yorig,
                            double x, double y, double z, double text_x, double text_y,
                            double scaling, int font, double colour);
-ButtonSpec button_spec_transform(ButtonSpec s, double hover_x, double hover_y,
-                                 double hover_xscale, double hover_yscale, double hover_col,
-                                 double select_x, double select_y, double select_xscale,
-                                 double select_yscale, double select_col, double state_duration);
+ButtonSpec button_spec_ext_transformed(
+    const plat::Value& id, const std::string& caption, int sprite, int sprite_hover,
+    int sprite_select, double xorig, double yorig, double x, double y, double z, double text_x,
+    double text_y, double scaling, int font, double colour, double hover_x, double hover_y,
+    double hover_xscale, double hover_yscale, double hover_col, double select_x,
+    double select_y, double select_xscale, double select_yscale, double select_col,
+    double state_duration);
+ButtonSpec button_spec_tail(ButtonSpec s, double ease, int snd_hover = -1, int snd_select = -1);
 
 // Visual states of a row (button_state).
 constexpr int state_new = -1;

@@ -109,10 +109,10 @@ void tavelo_button_create(const Value& id, const std::string& caption, int sprit
                           int sprite_hover, int sprite_select, double x, double y, double z,
                           int font, double colour, const Value& trans, double duration,
                           double ease) {
-    ButtonSpec s =
-        button_spec_plain(id, caption, sprite, sprite_hover, sprite_select, x, y, z, font, colour);
-    s.ease = ease;
-    create(s, trans, duration);
+    create(button_spec_tail(button_spec_plain(id, caption, sprite, sprite_hover, sprite_select, x,
+                                              y, z, font, colour),
+                            ease),
+           trans, duration);
 }
 
 void tavelo_button_create_transformed(const Value& id, const std::string& caption, int sprite,
@@ -122,12 +122,12 @@ void tavelo_button_create_transformed(const Value& id, const std::string& captio
                                       double select_x, double select_y, double select_scale,
                                       double select_col, double state_duration,
                                       const Value& trans, double duration, double ease) {
-    ButtonSpec s = button_spec_transform(
-        button_spec_plain(id, caption, sprite, sprite_hover, sprite_select, x, y, z, font, colour),
-        hover_x, hover_y, hover_scale, hover_scale, hover_col, select_x, select_y, select_scale,
-        select_scale, select_col, state_duration);
-    s.ease = ease;
-    create(s, trans, duration);
+    create(button_spec_tail(button_spec_transformed(
+                                id, caption, sprite, sprite_hover, sprite_select, x, y, z, font,
+                                colour, hover_x, hover_y, hover_scale, hover_col, select_x,
+                                select_y, select_scale, select_col, state_duration),
+                            ease),
+           trans, duration);
 }
 
 void tavelo_button_create_ext(const Value& id, const std::string& caption, int sprite,
@@ -135,12 +135,10 @@ void tavelo_button_create_ext(const Value& id, const std::string& caption, int s
                               double x, double y, double z, double text_x, double text_y,
                               double scaling, int font, double colour, int snd_hover,
                               int snd_select, const Value& trans, double duration, double ease) {
-    ButtonSpec s = button_spec_ext(id, caption, sprite, sprite_hover, sprite_select, xorig, yorig,
-                                   x, y, z, text_x, text_y, scaling, font, colour);
-    s.snd_hover = snd_hover;
-    s.snd_select = snd_select;
-    s.ease = ease;
-    create(s, trans, duration);
+    create(button_spec_tail(button_spec_ext(id, caption, sprite, sprite_hover, sprite_select, xorig,
+                                            yorig, x, y, z, text_x, text_y, scaling, font, colour),
+                            ease, snd_hover, snd_select),
+           trans, duration);
 }
 
 void tavelo_button_create_ext_transformed(
@@ -150,15 +148,13 @@ void tavelo_button_create_ext_transformed(
     double hover_yscale, double hover_col, double select_x, double select_y,
     double select_xscale, double select_yscale, double select_col, double state_duration,
     int snd_hover, int snd_select, const Value& trans, double duration, double ease) {
-    ButtonSpec s = button_spec_transform(
-        button_spec_ext(id, caption, sprite, sprite_hover, sprite_select, xorig, yorig, x, y, z,
-                        text_x, text_y, scaling, font, colour),
-        hover_x, hover_y, hover_xscale, hover_yscale, hover_col, select_x, select_y,
-        select_xscale, select_yscale, select_col, state_duration);
-    s.snd_hover = snd_hover;
-    s.snd_select = snd_select;
-    s.ease = ease;
-    create(s, trans, duration);
+    create(button_spec_tail(button_spec_ext_transformed(
+                                id, caption, sprite, sprite_hover, sprite_select, xorig, yorig, x,
+                                y, z, text_x, text_y, scaling, font, colour, hover_x, hover_y,
+                                hover_xscale, hover_yscale, hover_col, select_x, select_y,
+                                select_xscale, select_yscale, select_col, state_duration),
+                            ease, snd_hover, snd_select),
+           trans, duration);
 }
 
 void tavelo_button_destroy(const Value& id, const Value& trans, double duration, double ease) {

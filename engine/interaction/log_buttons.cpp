@@ -52,10 +52,9 @@ void create(const ButtonSpec& s) {
 void tavelo_log_button_create(const Value& id, const std::string& caption, int sprite,
                               int sprite_hover, int sprite_select, double x, double y, double z,
                               int font, double colour, double ease) {
-    ButtonSpec s =
-        button_spec_plain(id, caption, sprite, sprite_hover, sprite_select, x, y, z, font, colour);
-    s.ease = ease;
-    create(s);
+    create(button_spec_tail(
+        button_spec_plain(id, caption, sprite, sprite_hover, sprite_select, x, y, z, font, colour),
+        ease));
 }
 
 void tavelo_log_button_create_transformed(const Value& id, const std::string& caption,
@@ -65,12 +64,11 @@ void tavelo_log_button_create_transformed(const Value& id, const std::string& ca
                                           double hover_col, double select_x, double select_y,
                                           double select_scale, double select_col,
                                           double state_duration, double ease) {
-    ButtonSpec s = button_spec_transform(
-        button_spec_plain(id, caption, sprite, sprite_hover, sprite_select, x, y, z, font, colour),
-        hover_x, hover_y, hover_scale, hover_scale, hover_col, select_x, select_y, select_scale,
-        select_scale, select_col, state_duration);
-    s.ease = ease;
-    create(s);
+    create(button_spec_tail(
+        button_spec_transformed(id, caption, sprite, sprite_hover, sprite_select, x, y, z, font,
+                                colour, hover_x, hover_y, hover_scale, hover_col, select_x,
+                                select_y, select_scale, select_col, state_duration),
+        ease));
 }
 
 void tavelo_log_button_create_ext(const Value& id, const std::string& caption, int sprite,
@@ -78,12 +76,9 @@ void tavelo_log_button_create_ext(const Value& id, const std::string& caption, i
                                   double yorig, double x, double y, double z, double text_x,
                                   double text_y, double scaling, int font, double colour,
                                   int snd_hover, int snd_select, double ease) {
-    ButtonSpec s = button_spec_ext(id, caption, sprite, sprite_hover, sprite_select, xorig, yorig,
-                                   x, y, z, text_x, text_y, scaling, font, colour);
-    s.snd_hover = snd_hover;
-    s.snd_select = snd_select;
-    s.ease = ease;
-    create(s);
+    create(button_spec_tail(button_spec_ext(id, caption, sprite, sprite_hover, sprite_select, xorig,
+                                            yorig, x, y, z, text_x, text_y, scaling, font, colour),
+                            ease, snd_hover, snd_select));
 }
 
 void tavelo_log_button_create_ext_transformed(
@@ -93,15 +88,12 @@ void tavelo_log_button_create_ext_transformed(
     double hover_yscale, double hover_col, double select_x, double select_y,
     double select_xscale, double select_yscale, double select_col, double state_duration,
     int snd_hover, int snd_select, double ease) {
-    ButtonSpec s = button_spec_transform(
-        button_spec_ext(id, caption, sprite, sprite_hover, sprite_select, xorig, yorig, x, y, z,
-                        text_x, text_y, scaling, font, colour),
-        hover_x, hover_y, hover_xscale, hover_yscale, hover_col, select_x, select_y,
-        select_xscale, select_yscale, select_col, state_duration);
-    s.snd_hover = snd_hover;
-    s.snd_select = snd_select;
-    s.ease = ease;
-    create(s);
+    create(button_spec_tail(
+        button_spec_ext_transformed(
+            id, caption, sprite, sprite_hover, sprite_select, xorig, yorig, x, y, z, text_x, text_y,
+            scaling, font, colour, hover_x, hover_y, hover_xscale, hover_yscale, hover_col,
+            select_x, select_y, select_xscale, select_yscale, select_col, state_duration),
+        ease, snd_hover, snd_select));
 }
 
 void tavelo_log_button_destroy(const Value& id) {

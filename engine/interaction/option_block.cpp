@@ -237,10 +237,10 @@ void tavelo_option_create(const Value& id, const std::string& caption, int sprit
                           int sprite_hover, int sprite_select, double x, double y, double z,
                           int font, double colour, const Value& trans, double duration,
                           double ease) {
-    ButtonSpec s =
-        button_spec_plain(id, caption, sprite, sprite_hover, sprite_select, x, y, z, font, colour);
-    s.ease = ease;
-    option_step(s, trans, trans, duration);
+    option_step(button_spec_tail(button_spec_plain(id, caption, sprite, sprite_hover, sprite_select,
+                                                   x, y, z, font, colour),
+                                 ease),
+                trans, trans, duration);
 }
 
 void tavelo_option_create_transformed(const Value& id, const std::string& caption, int sprite,
@@ -250,12 +250,12 @@ void tavelo_option_create_transformed(const Value& id, const std::string& captio
                                       double select_x, double select_y, double select_scale,
                                       double select_col, double state_duration,
                                       const Value& trans, double duration, double ease) {
-    ButtonSpec s = button_spec_transform(
-        button_spec_plain(id, caption, sprite, sprite_hover, sprite_select, x, y, z, font, colour),
-        hover_x, hover_y, hover_scale, hover_scale, hover_col, select_x, select_y, select_scale,
-        select_scale, select_col, state_duration);
-    s.ease = ease;
-    option_step(s, trans, trans, duration);
+    option_step(button_spec_tail(button_spec_transformed(
+                                     id, caption, sprite, sprite_hover, sprite_select, x, y, z,
+                                     font, colour, hover_x, hover_y, hover_scale, hover_col,
+                                     select_x, select_y, select_scale, select_col, state_duration),
+                                 ease),
+                trans, trans, duration);
 }
 
 void tavelo_option_create_ext(const Value& id, const std::string& caption, int sprite,
@@ -263,10 +263,11 @@ void tavelo_option_create_ext(const Value& id, const std::string& caption, int s
                               double x, double y, double z, double text_x, double text_y,
                               double scaling, int font, double colour, const Value& trans_in,
                               const Value& trans_out, double duration, double ease) {
-    ButtonSpec s = button_spec_ext(id, caption, sprite, sprite_hover, sprite_select, xorig, yorig,
-                                   x, y, z, text_x, text_y, scaling, font, colour);
-    s.ease = ease;
-    option_step(s, trans_in, trans_out, duration);
+    option_step(
+        button_spec_tail(button_spec_ext(id, caption, sprite, sprite_hover, sprite_select, xorig,
+                                         yorig, x, y, z, text_x, text_y, scaling, font, colour),
+                         ease),
+        trans_in, trans_out, duration);
 }
 
 void tavelo_option_create_ext_transformed(
@@ -276,11 +277,12 @@ void tavelo_option_create_ext_transformed(
     double hover_yscale, double hover_col, double select_x, double select_y,
     double select_xscale, double select_yscale, double select_col, double state_duration,
     const Value& trans_in, const Value& trans_out, double duration, double ease) {
-    ButtonSpec s = button_spec_transform(
-        button_spec_ext(id, caption, sprite, sprite_hover, sprite_select, xorig, yorig, x, y, z,
-                        text_x, text_y, scaling, font, colour),
-        hover_x, hover_y, hover_xscale, hover_yscale, hover_col, select_x, select_y,
-        select_xscale, select_yscale, select_col, state_duration);
-    s.ease = ease;
-    option_step(s, trans_in, trans_out, duration);
+    option_step(
+        button_spec_tail(button_spec_ext_transformed(
+                             id, caption, sprite, sprite_hover, sprite_select, xorig, yorig, x, y,
+                             z, text_x, text_y, scaling, font, colour, hover_x, hover_y,
+                             hover_xscale, hover_yscale, hover_col, select_x, select_y,
+                             select_xscale, select_yscale, select_col, state_duration),
+                         ease),
+        trans_in, trans_out, duration);
 }
