@@ -304,4 +304,50 @@ TEST_F(ButtonRender, LogButtonsFollowTheOverlaySizeAndTakeInputOnlyWhileTheBackl
     EXPECT_EQ(log->button_hover, Value(-1));
 }
 
+TEST_F(ButtonRender, TheStateTweenRestartsFromWhereItIsAndARotatedRowTakesNoPointer) {
+    ASSERT_NE(start(), nullptr);
+    // Hover moves the button 100 pixels right over 1 s (linear).
+    Chooser::script = [this] {
+        if (tavelo_event()) {
+            tavelo_button_create_transformed("b", "W", idle, hover, select, 100, 100, 0, font,
+                                             yellow, 100, 0, 1, fuchsia, 0, 0, 1, aqua, 1, -4, 0);
+            story::wait(1000);
+        }
+    };
+    run_to(1);
+    const TableRow b = row(e->ds_button, "b");
+    move(150, 120);
+    frame();
+    EXPECT_DOUBLE_EQ(b.num(ent_x), 125);  // a quarter of the way
+    EXPECT_DOUBLE_EQ(b.num(ent_drawn_x), 100);  // placed from the values before the tween
+    frame();
+    EXPECT_DOUBLE_EQ(b.num(ent_x), 150);
+    // Hover ends half-way: the idle tween starts from 150, not from the hover start.
+    move(600, 600);
+    frame();
+    EXPECT_DOUBLE_EQ(b.num(ent_start_x), 150);
+    EXPECT_DOUBLE_EQ(b.num(ent_x), 150 + (100 - 150) * 0.25);
+    // Any rotation shuts the pointer out, but a keyboard hover still shows.
+    b.set(ent_rot, 0.5);
+    move(150, 120);
+    frame();
+    EXPECT_EQ(e->button_hover, Value(-1));
+    EXPECT_EQ(e->mouse_hover, 0);
+    plat::with_instance(e, [] { tavelo_button_nav(1); });
+    frame();
+    EXPECT_EQ(e->button_hover, Value("b"));
+    EXPECT_EQ(b.num(button_state), state_hover);
+}
+
+TEST_F(ButtonRender, ALostCaptionSurfaceComesBackInTheNextPass) {
+    button_story();
+    frame();
+    const int before = ink(yellow, 100, 150);
+    ASSERT_GT(before, 0);
+    plat::surfaces_mark_lost();
+    frame();
+    EXPECT_EQ(ink(yellow, 100, 150), before);
+    EXPECT_TRUE(plat::surface_exists(row(e->ds_button, "b").get(button_text_surf).as_int()));
+}
+
 }  // namespace
