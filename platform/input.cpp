@@ -75,6 +75,7 @@ struct InputState {
     long long frame = 0;              // the frame whose input was gathered last
     long long held_through = -1;      // keyboard held for its owner through this frame
     int owner_scopes = 0;             // KeyboardOwner scopes alive
+    long long pad_requests = 0;       // rumble and light-bar requests sent to pad 0
 };
 
 InputState& in() {
@@ -550,9 +551,11 @@ void gamepad_set_vibration(int slot, double left, double right) {
     if (!p) return;
     p->left = std::clamp(left, 0.0, 1.0);
     p->right = std::clamp(right, 0.0, 1.0);
-    if (slot == 0 && in().pad0) {
+    // Sent only to a pad that says it has motors.
+    if (slot == 0 && gamepad_has_vibration(0)) {
         auto motor = [](double v) { return static_cast<Uint16>(v * 65535.0 + 0.5); };
         // Held until changed: a long duration, renewed by every call.
+        ++in().pad_requests;
         SDL_GameControllerRumble(in().pad0, motor(p->left), motor(p->right),
                                  p->left > 0 || p->right > 0 ? 100000 : 0);
     }
@@ -572,10 +575,13 @@ void gamepad_set_light(int slot, int bgr) {
     Pad* p = pad(slot);
     if (!p) return;
     p->light = bgr & 0xFFFFFF;
-    if (slot == 0 && in().pad0)
+    // Sent only to a pad that says it has a light bar.
+    if (slot == 0 && gamepad_has_light(0)) {
+        ++in().pad_requests;
         SDL_GameControllerSetLED(in().pad0, static_cast<Uint8>(p->light & 0xFF),
                                  static_cast<Uint8>((p->light >> 8) & 0xFF),
                                  static_cast<Uint8>((p->light >> 16) & 0xFF));
+    }
 }
 
 int gamepad_light(int slot) {
@@ -584,6 +590,54 @@ int gamepad_light(int slot) {
 }
 
 bool gamepad_connected(int slot) { return slot == 0 && in().pad0 != nullptr; }
+
+bool gamepad_has_vibration(int slot) {
+    return gamepad_connected(slot) && SDL_GameControllerHasRumble(in().pad0) == SDL_TRUE;
+}
+
+bool gamepad_has_light(int slot) {
+    return gamepad_connected(slot) && SDL_GameControllerHasLED(in().pad0) == SDL_TRUE;
+}
+
+long long gamepad_requests_sent() { return in().pad_requests; }
+
+namespace {
+int virtual_pad = -1;  // the joystick index of the attached virtual pad
+int accept_rumble(void*, Uint16, Uint16) { return 0; }
+int accept_light(void*, Uint8, Uint8, Uint8) { return 0; }
+}  // namespace
+
+bool gamepad_attach_virtual(bool vibration, bool light) {
+    gamepad_detach_virtual();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return false;
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Virtual pad";
+    if (vibration) desc.Rumble = accept_rumble;
+    if (light) desc.SetLED = accept_light;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) return false;
+    SDL_GameController* pad = SDL_GameControllerOpen(index);
+    if (!pad) {
+        SDL_JoystickDetachVirtual(index);
+        return false;
+    }
+    internal::input_close_gamepads();
+    in().pad0 = pad;
+    virtual_pad = index;
+    return true;
+}
+
+void gamepad_detach_virtual() {
+    if (virtual_pad < 0) return;
+    internal::input_close_gamepads();
+    SDL_JoystickDetachVirtual(virtual_pad);
+    virtual_pad = -1;
+}
 
 // ---- Scripted input ----
 bool input_script_add(long long frame, std::string_view line) {

@@ -123,6 +123,16 @@ double gamepad_vibration_right(int slot);
 void gamepad_set_light(int slot, int bgr);  // blue-green-red colour of the light bar
 int gamepad_light(int slot);                // -1 when never set
 bool gamepad_connected(int slot);
+// What the connected pad in the slot says it has: motors, a light bar. Vibration and light-bar
+// colours are sent only to a pad that has them; false without a pad.
+bool gamepad_has_vibration(int slot);
+bool gamepad_has_light(int slot);
+// Rumble and light-bar requests sent to pad 0 so far.
+long long gamepad_requests_sent();
+// A virtual pad in slot 0, with or without motors and a light bar, in place of a real one (test
+// rigs, machines without a pad); false when the platform cannot make one. Detach removes it.
+bool gamepad_attach_virtual(bool vibration, bool light);
+void gamepad_detach_virtual();
 
 // ---- Scripted input ----
 // Adds one event (a line without its frame number) for the given frame. False, with a message

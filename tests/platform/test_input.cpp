@@ -208,6 +208,31 @@ TEST(InputGamepad, VibrationAndLightAreKeptClamped) {
     EXPECT_EQ(gamepad_vibration_left(7), 0.0);
 }
 
+TEST(InputGamepad, VibrationAndLightGoOnlyToAPadThatHasThem) {
+    test::Harness h;
+    ASSERT_TRUE(h.start());
+    struct Case {
+        bool vibration, light;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "vibration " << c.vibration << ", light " << c.light);
+        if (!gamepad_attach_virtual(c.vibration, c.light)) GTEST_SKIP() << "no virtual pads here";
+        ASSERT_TRUE(gamepad_connected(0));
+        EXPECT_EQ(gamepad_has_vibration(0), c.vibration);
+        EXPECT_EQ(gamepad_has_light(0), c.light);
+        const long long before = gamepad_requests_sent();
+        gamepad_set_vibration(0, 0.5, 0.25);
+        EXPECT_EQ(gamepad_requests_sent() - before, c.vibration ? 1 : 0);
+        gamepad_set_light(0, 0xFF8040);
+        EXPECT_EQ(gamepad_requests_sent() - before, (c.vibration ? 1 : 0) + (c.light ? 1 : 0));
+        // Kept in memory all the same.
+        EXPECT_EQ(gamepad_vibration_left(0), 0.5);
+        EXPECT_EQ(gamepad_light(0), 0xFF8040);
+        gamepad_detach_virtual();
+        EXPECT_FALSE(gamepad_connected(0));
+    }
+}
+
 TEST(Window, StateBeforeAndAfterOpening) {
     test::Harness h;
     window_set_position(40, 30);
