@@ -69,6 +69,16 @@ StageAnim stage_anim_step(const TableRow& row) {
     return a;
 }
 
+StageAnim stage_anim_step(const TableRow& row, StageSource& s) {
+    const StageAnim a = stage_anim_step(row);
+    s.anim_x = a.x;
+    s.anim_y = a.y;
+    s.anim_xscale = a.xscale;
+    s.anim_yscale = a.yscale;
+    s.anim_rot = a.rot;
+    return a;
+}
+
 int stage_motion_step(const TableRow& row, bool legacy) {
     if (legacy) return -1;
     sys_deform_perform(row.table, row.row);

@@ -54,6 +54,8 @@ struct StageAnim {
     double x = 0, y = 0, xscale = 1, yscale = 1, rot = 0, alpha = 1;
 };
 StageAnim stage_anim_step(const TableRow& row);
+// The same, its offset, factors and rotation written into the source of a stage placement.
+StageAnim stage_anim_step(const TableRow& row, StageSource& s);
 
 // The row's deformation and shader machines in this frame (none runs at render level 2, the
 // `legacy` draw); the shader in force, -1 at render level 2.

@@ -206,12 +206,7 @@ void draw_chars(double highlight, bool legacy) {
         }
         advance_face(*e, row, i);
 
-        const StageAnim an = stage_anim_step(row);
-        s.anim_x = an.x;
-        s.anim_y = an.y;
-        s.anim_xscale = an.xscale;
-        s.anim_yscale = an.yscale;
-        s.anim_rot = an.rot;
+        const StageAnim an = stage_anim_step(row, s);
         const int shader = row.get(ent_shader).as_int();
         if (!legacy) {
             sys_deform_perform(t, r);

@@ -228,23 +228,12 @@ SceneDraw scene_source(EngineObject& e, const TableRow& row, StageSource& s) {
     return d;
 }
 
-// The animation's offsets, factors and rotation on the source; its alpha factor.
-double scene_anim(const TableRow& row, StageSource& s) {
-    const StageAnim a = stage_anim_step(row);
-    s.anim_x = a.x;
-    s.anim_y = a.y;
-    s.anim_xscale = a.xscale;
-    s.anim_yscale = a.yscale;
-    s.anim_rot = a.rot;
-    return a.alpha;
-}
-
 void draw_scene(EngineObject& e, const TableRow& row, double zoom, double strength,
                 bool legacy) {
     StageSource s;
     SceneDraw d = scene_source(e, row, s);
     d.cache = scene_cache(d);
-    const double anim_alpha = scene_anim(row, s);
+    const double anim_alpha = stage_anim_step(row, s).alpha;
     d.shader = row.get(ent_shader).as_int();
     if (!legacy) {
         sys_deform_perform(row.table, row.row);
