@@ -66,10 +66,10 @@ int sys_console_font() {
     return plat::font_find(large ? global.console_font_large : global.console_font_small);
 }
 
-void tavelo_object_init() {
-    EngineObject* e = sys_engine();
-    if (!e) return;
+namespace {
 
+// The event, action, option, button, typewriter, keyframe and pointer variables of a fresh story.
+void init_story_state(EngineObject* e) {
     // Event variables. A request still pending in this object dies here.
     sys_jump_drop(*e);
     e->event_id = -1;
@@ -140,7 +140,10 @@ void tavelo_object_init() {
     e->attach_count = 0;
     e->attach_length = width_attachment;
     e->surf_highlight = -1;
+}
 
+// The timing of the frame rate, the view offset and multiplier, the console font.
+void init_timing(EngineObject* e) {
     // Timing, view offset and multiplier, console font.
     const double rate = std::max(1, plat::frame_rate());
     e->action_delta = plat::frame_time_us() / 1000000.0;
@@ -151,7 +154,10 @@ void tavelo_object_init() {
     e->room_xoffset = 0;
     e->room_yoffset = 0;
     e->fnt_console = sys_console_font();
+}
 
+// The thirteen tables and the camera row.
+void init_tables(EngineObject* e) {
     // The thirteen tables.
     e->ds_perspective = plat::grid_create(width_perspective, 1);
     e->ds_scene = plat::grid_create(width_scene, 0);
@@ -186,6 +192,16 @@ void tavelo_object_init() {
     plat::grid_set(p, ent_anim_xscale, 0, 1);
     plat::grid_set(p, ent_anim_yscale, 0, 1);
     plat::grid_set(p, ent_anim_alpha, 0, 1);
+}
+
+}  // namespace
+
+void tavelo_object_init() {
+    EngineObject* e = sys_engine();
+    if (!e) return;
+    init_story_state(e);
+    init_timing(e);
+    init_tables(e);
 }
 
 void sys_object_clear_register(plat::Handle EngineObject::*table, RowRelease release) {
