@@ -52,6 +52,18 @@ int pass_mode(const EngineObject& e, plat::Handle texts, int k) {
     return prompt_mode_wait;
 }
 
+// The typing point of a text where the text draws it: its origin and the pen both scaled by
+// the text's scale and display-fit factors, then turned.
+StagePoint typing_point(plat::Handle texts, int text) {
+    auto tx = [&](int col) { return plat::grid_get(texts, col, text).num(); };
+    const double trot = tx(ent_rot);
+    const double txs = tx(ent_xscale) * tx(ent_offset_xscale);
+    const double tys = tx(ent_yscale) * tx(ent_offset_yscale);
+    const StagePoint o = stage_rot(tx(ent_xorig) * txs, tx(ent_yorig) * tys, trot);
+    const StagePoint pen = stage_rot(tx(text_char_x) * txs, tx(text_char_y) * tys, trot);
+    return {tx(ent_x) - o.x + pen.x + tx(ent_anim_x), tx(ent_y) - o.y + pen.y + tx(ent_anim_y)};
+}
+
 void draw_prompts(bool legacy) {
     EngineObject* e = sys_engine();
     if (!e || e->event_current < 0) return;
@@ -87,25 +99,10 @@ void draw_prompts(bool legacy) {
             if (!any && (text < 0 || !(plat::grid_get(texts, ent_name, text) == trigger)))
                 continue;
 
-            double bx = 0, by = 0;
-            if (follow) {
-                // The typing point where the text draws it: its origin and the pen both
-                // scaled by the text's scale and display-fit factors, then turned.
-                auto tx = [&](int col) { return plat::grid_get(texts, col, text).num(); };
-                const double trot = tx(ent_rot);
-                const double txs = tx(ent_xscale) * tx(ent_offset_xscale);
-                const double tys = tx(ent_yscale) * tx(ent_offset_yscale);
-                const StagePoint o = stage_rot(tx(ent_xorig) * txs, tx(ent_yorig) * tys, trot);
-                const StagePoint pen =
-                    stage_rot(tx(text_char_x) * txs, tx(text_char_y) * tys, trot);
-                bx = tx(ent_x) - o.x + pen.x + tx(ent_anim_x);
-                by = tx(ent_y) - o.y + pen.y + tx(ent_anim_y);
-            } else {
-                bx = row.num(ent_x) + row.num(ent_trans_x);
-                by = row.num(ent_y) + row.num(ent_trans_y);
-            }
-
-            const StagePlacement p = text_layer_place(*e, row, bx, by, anim);
+            const StagePoint base = follow ? typing_point(texts, text)
+                                           : StagePoint{row.num(ent_x) + row.num(ent_trans_x),
+                                                        row.num(ent_y) + row.num(ent_trans_y)};
+            const StagePlacement p = text_layer_place(*e, row, base.x, base.y, anim);
             stage_write_drawn(row, p, left, top, width, height);
             const double dx = row.num(ent_drawn_x), dy = row.num(ent_drawn_y);
 
