@@ -304,13 +304,24 @@ constexpr int log_button_gui_height = 140;
 constexpr int audio_id = 0;
 constexpr int audio_handle = 1;
 constexpr int audio_kind = 2;
-constexpr int audio_event = 3;
+constexpr int audio_event = 3;          // event that started the entry or replaced its clip
+constexpr int audio_length = 4;         // seconds of the clip
+// Event and action number of the play action that set the row up (with audio_play_action):
+// that action follows this row, and a replay resumes only a row whose own play runs again.
+constexpr int audio_play_event = 5;
 constexpr int audio_loop_start = 6;
-constexpr int audio_loop_end = 7;
-constexpr int audio_position = 8;
+constexpr int audio_loop_end = 7;       // an even kind ends here, an odd kind wraps to the start
+constexpr int audio_position = 8;       // tracked play position (seconds)
 constexpr int audio_volume = 9;
+constexpr int audio_play_action = 10;
 constexpr int audio_pitch = 12;
-constexpr int audio_old_handle = 20;
+constexpr int audio_fade_timer = 19;    // fade-in of a play, fade-out of a stop; -1 none
+constexpr int audio_old_handle = 20;    // the previous clip while a replace cross-fades, or -1
+constexpr int audio_cross_volume = 21;  // the new clip's share of audio_volume in a replace
+constexpr int audio_cross_timer = 22;
+constexpr int audio_start_volume = 28;  // audio_volume when a modify or stop started
+constexpr int audio_start_pitch = 30;
+constexpr int audio_modify_timer = 36;
 
 // ---- Vox table ----
 constexpr int vox_id = 0;
@@ -319,8 +330,14 @@ constexpr int vox_muted = 2;
 constexpr int vox_volume = 9;
 constexpr int vox_pitch_min = 11;
 constexpr int vox_pitch_max = 12;
-constexpr int vox_old_sounds = 20;
-constexpr int vox_cross_weight = 21;
+constexpr int vox_fade_timer = 19;      // fade-out of a stop; -1 none
+constexpr int vox_old_sounds = 20;      // sounds a running replace fades out, or -1
+constexpr int vox_cross_weight = 21;    // weight of vox_sounds against vox_old_sounds
+constexpr int vox_cross_timer = 22;
+constexpr int vox_start_volume = 28;
+constexpr int vox_start_pitch_min = 29;
+constexpr int vox_start_pitch_max = 30;
+constexpr int vox_modify_timer = 36;
 
 // ---- Pending log record (a row of the "log" queue) ----
 constexpr int record_key = 0;

@@ -208,10 +208,11 @@ void audio_clock(EngineObject& e) {
         if (kind >= 4 || plat::audio_is_paused(h)) continue;
         double pos = plat::grid_get(t, audio_position, r).num();
         const double end = plat::grid_get(t, audio_loop_end, r).num();
-        if (pos >= end) continue;
         const bool held = global.event_skip_reset == 0 &&
                           plat::grid_get(t, audio_event, r).as_int() == e.event_current;
-        if (!held) pos += e.action_delta * plat::grid_get(t, audio_pitch, r).num();
+        if (pos < end && !held) pos += e.action_delta * plat::grid_get(t, audio_pitch, r).num();
+        // A position already past the end (a replace with a shorter clip lowered the end)
+        // wraps as well.
         if (pos >= end) {
             pos = end;
             if (kind % 2 == 1) {
