@@ -12,6 +12,7 @@
 #include "engine/core/queries.h"
 #include "engine/core/utilities.h"
 #include "engine/interaction/audio.h"
+#include "engine/interaction/backlog_store.h"
 #include "engine/motion/ease.h"
 #include "tests/interaction/sound_fixture.h"
 
@@ -25,6 +26,7 @@ TEST_F(AudioEntries, VoiceOverAMusicBedMixesAtTheirGainsAndHoldsItsEvent) {
     ASSERT_NE(e, nullptr);
     const int bed = tone(440, 4, "bed");
     const int voice = tone(1000, 1, "voice");
+    plat::with_instance(e, [] { tavelo_log_init(10); });
     SoundStory::script = [&] {
         if (tavelo_event()) tavelo_audio_play_music("bg_music", bed, 0.2, 0);
         if (tavelo_event()) tavelo_audio_play_voice("Amarel", voice, 1, 0, 0, "en-US");
@@ -44,6 +46,9 @@ TEST_F(AudioEntries, VoiceOverAMusicBedMixesAtTheirGainsAndHoldsItsEvent) {
     run_seconds(1);
     EXPECT_EQ(e->event_current, 3);  // it ended (the row went with it), and so did the last
     EXPECT_EQ(rows(e->ds_audio), 1);
+    // Committed with the event: the clip's name is in the voice list of the line's entry.
+    ASSERT_EQ(tavelo_log_count(), 1);
+    EXPECT_EQ(plat::grid_get(global.ds_log, voice_list, 0), plat::Value("voice|"));
     run_seconds(0.5);
     const auto s = finish();
     const double voice_level = level(s, 1000, 0.2, 0.9);
