@@ -158,8 +158,17 @@
 #include "engine/interaction/backlog_object.h"
 #include "engine/interaction/log_buttons.h"
 
-// ---- Sound ----
-// Music, sounds, voices and text beeps: their calls are listed here as they land.
+// ---- Sound (engine/interaction/audio.h) ----
+// Audio entries by id; a sound is an asset number or name, volumes 0 to 1, times in seconds.
+//   tavelo_audio_play_sound(id, sound, volume, fade, [ease], [loop])   a one-shot or looping sound
+//   tavelo_audio_play_music(id, sound, volume, fade, [ease], [loop_start, loop_end, intro])
+//   tavelo_audio_play_voice(speaker, sound, volume, fade, [ease], [language])  a voice line
+//   tavelo_audio_modify(id or all, pitch, volume, dur, [ease], [loop_start, loop_end, intro])
+//   tavelo_audio_replace(id, sound, [dur], [ease])  cross-fades to another clip
+//   tavelo_audio_pause(id or all) / tavelo_audio_resume(id or all)
+//   tavelo_audio_stop(id or all, [dur], [ease])   fades out and removes
+// Text beeps will be listed here as they land.
+#include "engine/interaction/audio.h"
 
 // ---- Queries (engine/core/queries.h) ----
 //   tavelo_get_index(id, type, [chr])           row of an entity, or undefined

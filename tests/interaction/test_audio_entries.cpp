@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/backlog_store.h"
 #include "engine/core/jumps.h"
 #include "engine/core/log_queue.h"
 #include "engine/core/queries.h"
 #include "engine/core/utilities.h"
 #include "engine/interaction/audio.h"
-#include "engine/interaction/backlog_store.h"
+#include "engine/interaction/backlog_object.h"
 #include "engine/motion/ease.h"
 #include "tests/interaction/sound_fixture.h"
 
