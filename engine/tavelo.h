@@ -153,8 +153,17 @@
 //   tavelo_log_button_destroy(id or all)        removes log buttons at once
 //   tavelo_log_button_nav(amount) / tavelo_log_button_select([id])  keyboard hover and click
 //   tavelo_get_log_button([clear]) / tavelo_log_button_clear()      the last clicked log button
-// The backlog display: its calls are listed here as they land.
+// The backlog display (engine/interaction/backlog_frame.h, backlog_list.h), run as the backlog
+// object; it opens over everything with the engine pause:
+//   tavelo_log_draw(bg, divider, icon, playing_icon, spacing, column_w, font, colour, speed)
+//                                               one backlog frame, in the overlay draw event
+//   tavelo_toggle_log([sound])                  opens or closes the backlog
+//   tavelo_log_nav(amount)                      moves the selection (positive: toward newer)
+//   tavelo_log_nav_touch()                      drag scrolling, in every step
+//   tavelo_log_play_audio()                     replays the selected entry's voices
 #include "engine/core/backlog_store.h"
+#include "engine/interaction/backlog_frame.h"
+#include "engine/interaction/backlog_list.h"
 #include "engine/interaction/backlog_object.h"
 #include "engine/interaction/log_buttons.h"
 
