@@ -10,6 +10,7 @@
 #include "engine/interaction/backlog_frame.h"
 #include "engine/interaction/backlog_layout.h"
 #include "engine/interaction/backlog_object.h"
+#include "engine/interaction/log_buttons.h"
 #include "engine/text/layout.h"
 #include "platform/containers.h"
 #include "platform/draw.h"
@@ -17,9 +18,6 @@
 #include "platform/input.h"
 
 namespace {
-
-// The log buttons over the list (their renderers join here when they land).
-void draw_log_buttons(bool /*legacy*/) {}
 
 // One pass of the list over the entries, newest first.
 class ListPass {
@@ -193,10 +191,12 @@ void tavelo_log_draw(int background, int divider, int icon, int icon_playing, do
     const LogListStyle style{background, divider,      icon, icon_playing,
                              spacing,    column_width, font, colour};
     const bool legacy = global.tavelo_renderlevel == renderlevel_legacy;
-    if (legacy)
+    if (legacy) {
         sys_layer_draw_log_legacy(style);
-    else
+        sys_layer_draw_log_button_legacy();
+    } else {
         sys_layer_draw_log(style);
-    draw_log_buttons(legacy);
+        sys_layer_draw_log_button();
+    }
     sys_layer_log_reset_target();
 }
