@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/queries.h"
+#include "engine/interaction/log_buttons.h"
 #include "platform/audio.h"
 #include "tests/interaction/backlog_fixture.h"
 
@@ -113,6 +115,19 @@ TEST_F(BacklogListTest, AVoiceIconReplaysItsEntryAndShowsItPlaying) {
     EXPECT_EQ(l->mouse_hover, 1);
     // The playing icon (red), highlighted by the hover.
     EXPECT_EQ(count(px, 0, icon_x + 2, iy + 2, icon_x + 22, iy + 22), 20 * 20);
+}
+
+TEST_F(BacklogListTest, LogButtonsAreDrawnOverTheListOnlyWhileItShows) {
+    const int spr = solid("t_log_button", 40, 40, 0xFF0000);  // blue
+    plat::with_instance(l, [&] {
+        tavelo_log_button_create("close", "", spr, spr, spr, 1200, 40, 0, mono, colour_white);
+    });
+    add("a line");
+    h->run(1);
+    EXPECT_EQ(count(frame(), 2, 1205, 45, 1235, 75), 0);
+    open();
+    EXPECT_EQ(count(frame(), 2, 1205, 45, 1235, 75), 30 * 30);
+    EXPECT_EQ(tavelo_get_x("close", tavelo_type_button), 1200);
 }
 
 TEST_F(BacklogListTest, RenderLevelTwoDrawsTextWithoutSurfaces) {
