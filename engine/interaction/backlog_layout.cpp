@@ -109,9 +109,8 @@ int sys_log_init(plat::Handle lines, int row, double wrap_width, int font) {
     if (existing > 0 && plat::surface_exists(existing)) return -1;
 
     std::string source = plat::grid_get(lines, line_source, row).text();
-    if (source.empty()) source = " ";
+    if (source.empty()) source.assign(1, ' ');
     const std::u32string src = markup_decode(source);
-    std::u32string display = src;
     const int base = base_font(lines, row, font);
     const bool own_font = font == log_style_own;
 
@@ -121,7 +120,7 @@ int sys_log_init(plat::Handle lines, int row, double wrap_width, int font) {
     w.surf_w = wrap_width;
     w.line_h = sys_text_w_height(base) * global.text_lineheight;
     w.current = base;
-    int inserted = 0;
+    std::vector<size_t> wraps;  // source positions a line break goes before
     for (size_t i = 0; i < src.size();) {
         MarkupTag tag;
         if (markup_tag_at(src, i, tag)) {
@@ -146,13 +145,23 @@ int sys_log_init(plat::Handle lines, int row, double wrap_width, int font) {
         if (w.x > w.surf_w) w.surf_w = w.x + w.last_w;
         if (src[i] == U' ' && w.x + lookahead_width(src, i, w.current) > wrap_width) {
             plat::list_set(widths, w.line++, w.x);
-            display.insert(i + 1 + 2 * static_cast<size_t>(inserted++), U"\\n");
+            wraps.push_back(i + 1);
             w.x = 0;
             w.y += w.line_h;
         }
         ++i;
     }
     plat::list_set(widths, w.line, w.x);
+    // The display text: the source with the wraps' line breaks.
+    std::u32string display;
+    display.reserve(src.size() + 2 * wraps.size());
+    size_t from = 0;
+    for (const size_t at : wraps) {
+        display.append(src, from, at - from);
+        display.append(U"\\n");
+        from = at;
+    }
+    display.append(src, from, std::u32string::npos);
 
     const double surf_w = std::min(w.widest + w.last_w, w.surf_w);
     const double block_h = w.y + w.line_h;
