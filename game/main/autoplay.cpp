@@ -68,8 +68,9 @@ void Autoplay::click_instance_of(int object) {
 }
 
 void Autoplay::drive_decision() {
-    const EngineObject* e = story_object();
-    const int options = e ? tavelo_count(tavelo_type_option) : 0;
+    EngineObject* e = story_object();
+    int options = 0;
+    if (e) plat::with_instance(e, [&] { options = tavelo_count(tavelo_type_option); });
     if (decision_step_ == 0) {
         // Both options are there and none is chosen yet.
         if (options < 2 || !(e->option_select.is_number() && e->option_select.num() == -1)) return;

@@ -1,7 +1,13 @@
 #include "game/scenes/scenes.h"
 
+#include "game/frontend/rooms.h"
+#include "game/scenes/scene1.h"
+#include "platform/runtime.h"
+
 namespace game {
 
-void scenes_register() {}
+void scenes_register() {
+    game_set_room_object(scene_room(1), plat::object_register<Scene1>("obj_verdora_ep2_sc1"));
+}
 
 }  // namespace game

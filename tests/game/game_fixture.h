@@ -16,6 +16,14 @@
 #include "platform/window.h"
 #include "tests/support/harness.h"
 
+// Headless, 1/60 s frames, the 1920x1080 window the game's view follows.
+inline plat::RunOptions game_run_options() {
+    plat::RunOptions o = plat::test::Harness::default_options();
+    o.window_width = 1920;
+    o.window_height = 1080;
+    return o;
+}
+
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,5 +68,5 @@ protected:
         return f.read_number(game::progress_section, key, def);
     }
 
-    plat::test::Harness h;
+    plat::test::Harness h{game_run_options()};
 };

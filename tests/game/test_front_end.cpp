@@ -106,7 +106,7 @@ TEST_F(GameTest, StartScreenStartsTheClientsOfItsSystem) {
     };
     for (const Case& c : cases) {
         plat::service_log_clear();
-        plat::test::Harness run;
+        plat::test::Harness run(game_run_options());
         plat::set_os_type(c.os);
         game::game_setup();
         ASSERT_TRUE(run.start());
@@ -213,7 +213,7 @@ TEST_F(GameTest, PageButtonsOpenTheirPagesTwentyFramesAfterAPress) {
 TEST_F(GameTest, ShareSendsAScreenshotWithTheBackdropTenFramesAfterThePress) {
     for (plat::Os os : {plat::Os::linux, plat::Os::android}) {
         plat::service_log_clear();
-        plat::test::Harness run;
+        plat::test::Harness run(game_run_options());
         plat::set_os_type(os);
         game::game_setup();
         ASSERT_TRUE(run.start());

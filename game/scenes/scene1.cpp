@@ -1,0 +1,104 @@
+// Scene 1: a morning at home. Amarel gets her younger sister Mimi ready for school, sends her to
+// wait in the front room, then finds that her money will not cover both breakfast and school,
+// and chooses. Room 4; buying food leads to scene 3 (room 6), keeping the money to scene 2
+// (room 5).
+#include "engine/core/console.h"
+#include "engine/interaction/button_nav.h"
+#include "engine/interaction/option_block.h"
+#include "engine/motion/deform.h"
+#include "engine/motion/keyframes/animations.h"
+#include "engine/motion/transition.h"
+#include "engine/tavelo.h"
+#include "engine/text/dialogue.h"
+#include "engine/text/label.h"
+#include "engine/text/prompt.h"
+#include "game/frontend/game_assets.h"
+#include "game/frontend/progress.h"
+#include "game/scenes/scene1.h"
+
+namespace game {
+namespace {
+
+constexpr int magenta = 16711935, yellow = 65535, orange = 4235519, white = 16777215;
+
+}  // namespace
+
+void Scene1::opening() {
+    const plat::Value fade = script(trans_fade), wipe = script(trans_wipe_up);
+    if (entered()) progress_write_resume(1);
+    tavelo_scene_create("bg", spr(68), W() / 2, H() / 2, 0, 0, 0, fade, 0.5, 1);
+    tavelo_char_create_ext("Amarel", spr(21), -4, -4, -2, -2, W() - 1300, H(), 0, -1, -1, 7, 1,
+                           3.25, fade, 0.5, 1);
+    tavelo_char_create_ext("Mimi", spr(39), -4, -4, 0, -2, 150, H(), -1, -1, -1, 7, 0, 3, fade,
+                           0.8, 1);
+    tavelo_textbox_create_ext("tb", spr(67), -1, -1, W() / 2, H() - 120, 0, 7, wipe, 0.75, 1);
+    tavelo_textbox_modify_pos("tb", W() / 2, H() - 120, 0, 2, 0, 0, 1);
+    tavelo_text_create("txt", "Amarel", line_text(), 0.15 * W(), H() - 160, -1, 0.7 * W(), fnt(0),
+                       white, wipe, 0.75);
+    tavelo_label_create("names", -1, 0.1 * W(), H() - 230, -1, 0.5 * W(), fnt(1), magenta, wipe, 1);
+    tavelo_prompt_create("prompt", spr(15), -4, spr(16), -1, -1, -1, fade, 1);
+    tavelo_audio_play_music("bg_music", snd(195), 0.2, 10);
+    breathe("Amarel", 3.35);
+    tavelo_event_pause(1);
+    voice();
+}
+
+void Scene1::story() {
+    if (tavelo_event(0, 0)) opening();
+    if (tavelo_event()) {
+        say();
+        breathe("Mimi", 3.53);
+        label_colours(yellow, orange);
+    }
+    if (tavelo_event()) {
+        say();
+        label_colours(magenta, magenta);
+    }
+    if (tavelo_event()) {
+        say();
+        tavelo_char_anim_start("Mimi", script(anim_bounce), 0.55, 1, 0);
+    }
+    if (tavelo_event()) say();
+    if (tavelo_event()) {
+        say();
+        tavelo_char_anim_stop("Mimi");
+    }
+    if (tavelo_event()) say();
+    if (tavelo_event()) {
+        say();
+        body("Mimi", 40, 0.8);
+    }
+    if (tavelo_event()) say();
+    if (tavelo_event()) say();
+    if (tavelo_event()) walk("Mimi", 2000, H(), -1, 4, 0.7, false);  // 10: off to the front room
+    if (tavelo_event()) body("Amarel", 26, 1);
+    if (tavelo_event(3)) say();
+    if (tavelo_event("decision_buy_food_or_keep_money")) {  // 13
+        body("Amarel", 21, 1);
+        const plat::Value pick = decision("buy_food", "keep_money");
+        if (pick == plat::Value("buy_food")) {
+            buy_food_for_mimi = 1;
+            tavelo_goto("decision_buy_food_for_mimi");
+        } else if (pick == plat::Value("keep_money")) {
+            buy_food_for_mimi = 0;
+            tavelo_goto("keep_money_for_school");
+        }
+    }
+    if (tavelo_event("decision_buy_food_for_mimi")) say();
+    if (tavelo_event()) jump("end_scene1");
+    if (tavelo_event("keep_money_for_school")) say();
+    if (tavelo_event("end_scene1")) {  // 17
+        say();
+        body("Amarel", 21, 1, true);
+        walk("Amarel", 2000, H(), 0, 4, 0.7, false);
+    }
+    if (tavelo_event()) {
+        fade_layer(68);
+        tavelo_audio_stop("bg_music", 15);
+    }
+    if (tavelo_event(1, 1)) fade_out(5);
+    if (tavelo_event()) clear_stage();
+    if (tavelo_event()) next_room(buy_food_for_mimi == 0 ? 5 : 6);
+}
+
+}  // namespace game
