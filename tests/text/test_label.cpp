@@ -87,4 +87,31 @@ TEST_F(LabelRender, ALostSurfaceIsRebuiltAndSizesTheLabel) {
     EXPECT_GT(ink, 0);  // typed whole in the same frame
 }
 
+TEST_F(LabelRender, ALabelRebuiltWhileTheEngineIsPausedShowsAtOnce) {
+    // A lost surface, and an automatic label laid out anew for changed names, both under the
+    // engine pause (the backlog shown): each is typed whole in that frame.
+    const int lost = label_row("Bob", false);
+    e->text_label_auto = "Amarel";
+    const int names = label_row("Amarel", true);
+    plat::grid_set(e->ds_label, ent_y, names, 100);
+    global.tavelo_pause = 1;
+    plat::surface_free(surf(lost));
+    e->text_label_auto = "Amarel / Mimi";
+    draw();
+    for (int r : {lost, names}) {
+        ASSERT_TRUE(plat::surface_exists(surf(r)));
+        EXPECT_EQ(num(e->ds_label, r, text_char_index), num(e->ds_label, r, text_char_count));
+    }
+    EXPECT_EQ(str(e->ds_label, names, text_source), "Amarel / Mimi");
+    auto ink = [&](int y0) {
+        int n = 0;
+        for (int x = 0; x < 3 * int(adv); ++x)
+            for (int y = y0; y < y0 + int(wh); ++y)
+                n += (plat::surface_getpixel(target, x, y) & 0xFF) > 100;
+        return n;
+    };
+    EXPECT_GT(ink(0), 0);
+    EXPECT_GT(ink(100), 0);
+}
+
 }  // namespace
