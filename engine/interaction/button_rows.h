@@ -62,7 +62,7 @@ constexpr int state_idle = 0;
 constexpr int state_hover = 1;
 constexpr int state_select = 2;
 
-// Appends a row to the table and writes the layout of the spec into it: origin, display fit for
+// Appends a row to the table and writes the ButtonSpec layout into it: origin, display fit for
 // the given display sizes, caption position and state targets. `room_delta` is the calling
 // object's nominal frame time in microseconds (the state duration of plain and ext forms).
 // The caller starts the transition and sorts the table. Answers the new row (-1 without table).
