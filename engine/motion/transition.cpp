@@ -125,7 +125,7 @@ int sys_trans_perform(plat::Handle table, int row, double ease) {
 
     double timer = r.num(ent_trans_timer);
     bool ended = false;
-    if (sys_action_skip() == 1 || !has_script) {
+    if (sys_action_skip() > 0 || !has_script) {
         // Straight to the final state: rest when entering or without a script, keyframe 0's
         // state when leaving.
         ended = true;

@@ -208,7 +208,7 @@ TEST_F(Trans, ActionSkipEndsAtTheFinalStateInTheSameCall) {
         const int r = add_row();
         init(r, c.fn, 3, c.reverse);
         for (int i = 0; i < 10; ++i) ASSERT_EQ(frame(r), 1);
-        e->action_skip = 1;
+        e->action_skip = c.reverse ? 1 : 0.5;  // any positive flag is a skip
         EXPECT_EQ(frame(r), 0);
         e->action_skip = 0;
         expect_block(block(r), c.final, 1e-9, c.reverse ? "leaving" : "entering");
