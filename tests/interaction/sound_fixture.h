@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/core/columns.h"
 #include "engine/core/config.h"
 #include "engine/core/constants.h"
@@ -67,7 +69,8 @@ protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::temp_directory_path() /
-              (std::string("tavelo_sound_") + info->test_suite_name() + "_" + info->name());
+              (std::string("tavelo_sound_") + std::to_string(::getpid()) + "_" +
+               info->test_suite_name() + "_" + info->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         SoundStory::script = nullptr;
