@@ -27,10 +27,11 @@ void Scene1::opening() {
     const plat::Value fade = script(trans_fade), wipe = script(trans_wipe_up);
     if (entered()) progress_write_resume(1);
     tavelo_scene_create("bg", spr(68), W() / 2, H() / 2, 0, 0, 0, fade, 0.5, 1);
-    tavelo_char_create_ext("Amarel", spr(21), -4, -4, -2, -2, W() - 1300, H(), 0, -1, -1, 7, 1,
-                           3.25, fade, 0.5, 1);
-    tavelo_char_create_ext("Mimi", spr(39), -4, -4, 0, -2, 150, H(), -1, -1, -1, 7, 0, 3, fade,
-                           0.8, 1);
+    const Stance amarel = stance("Amarel"), mimi = stance("Mimi");
+    tavelo_char_create_ext("Amarel", spr(21), -4, -4, amarel.xorig, amarel.yorig, W() - 1300, H(),
+                           0, -1, -1, amarel.scaling, 1, amarel.face_pause, fade, 0.5, 1);
+    tavelo_char_create_ext("Mimi", spr(39), -4, -4, mimi.xorig, mimi.yorig, 150, H(), -1, -1, -1,
+                           mimi.scaling, 0, mimi.face_pause, fade, 0.8, 1);
     tavelo_textbox_create_ext("tb", spr(67), -1, -1, W() / 2, H() - 120, 0, 7, wipe, 0.75, 1);
     tavelo_textbox_modify_pos("tb", W() / 2, H() - 120, 0, 2, 0, 0, 1);
     tavelo_text_create("txt", "Amarel", line_text(), 0.15 * W(), H() - 160, -1, 0.7 * W(), fnt(0),

@@ -1,6 +1,8 @@
 #include "game/scenes/scene_object.h"
 
 #include "engine/core/console.h"
+#include "engine/core/scaling.h"
+#include "engine/entity/entity_ops.h"
 #include "engine/interaction/button_nav.h"
 #include "engine/interaction/option_block.h"
 #include "engine/motion/deform.h"
@@ -144,8 +146,18 @@ void SceneObject::walk(std::string_view who, double x, double y, double z, doubl
     tavelo_char_anim_stop(name);
 }
 
+SceneObject::Stance SceneObject::stance(std::string_view who) {
+    // The story's figures carry a top-left origin: each stands on its feet by these codes.
+    if (who == "Mimi") return {0, origin_end, scale_relative, 3};
+    return {origin_end, origin_end, scale_relative, 3.25};
+}
+
 void SceneObject::body(std::string_view who, int sprite, double seconds, bool flip, double ease) {
-    tavelo_char_replace(std::string(who), spr(sprite), -4, -4, -1, -1, flip ? 1 : 0, seconds, ease);
+    // The ext form, since the simple one would take the body sprite's own (top-left) origin and
+    // drop the figure below the stage.
+    const Stance s = stance(who);
+    tavelo_char_replace_ext(std::string(who), -1, spr(sprite), -1, -1, s.xorig, s.yorig, -1, -1,
+                            s.scaling, flip ? 1 : 0, s.face_pause, seconds, ease);
 }
 
 plat::Value SceneObject::decision(std::string_view first, std::string_view second,

@@ -65,6 +65,13 @@ protected:
     // and the hop then settles; without, the hop runs on.
     static void walk(std::string_view who, double x, double y, double z, double seconds,
                      double hop, bool hold = true, double ease = 1);
+    // How a character stands: the origin codes, scaling mode and idle-face pause its creation
+    // and every change of body share, so that a new body stands where the old one stood.
+    struct Stance {
+        double xorig, yorig, scaling, face_pause;
+    };
+    static Stance stance(std::string_view who);
+    // A change of body that keeps the name, the faces, the stance and (unless flip) the facing.
     static void body(std::string_view who, int sprite, double seconds, bool flip = false,
                      double ease = 1);
     // The decision: the option block with its two options, then the chosen id (-1 until the

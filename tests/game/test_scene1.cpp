@@ -42,6 +42,9 @@ struct Scene1Run {
     std::set<int> clips;  // voice clips heard
     bool stage_after_choice = false;
     int branch = -1;
+    // Amarel's drawn place before her change of body (event 10) and after it (event 12).
+    double amarel_x[2] = {-1, -1}, amarel_y[2] = {-1, -1};
+    int amarel_body_after = -1;
     Autoplay::Outcome outcome = Autoplay::Outcome::running;
     std::string report;
 };
@@ -64,6 +67,18 @@ Scene1Run play_scene1(plat::test::Harness& h, const std::string& choice) {
             if (plat::audio_is_playing(snd(clip))) out.clips.insert(clip);
         if (auto* s = h.first<Scene1>()) {
             out.branch = s->buy_food_for_mimi;
+            if (s->event_current == 10 || s->event_current == 12) {
+                const int k = s->event_current == 12;
+                plat::with_instance(s, [&] {
+                    out.amarel_x[k] = tavelo_get_x("Amarel", tavelo_type_char);
+                    out.amarel_y[k] = tavelo_get_y("Amarel", tavelo_type_char);
+                    if (k) {
+                        const plat::Value r = tavelo_get_index("Amarel", tavelo_type_char);
+                        out.amarel_body_after =
+                            plat::grid_get(s->ds_character, ent_sprite, r.as_int()).as_int();
+                    }
+                });
+            }
             if (s->event_current == 14 || s->event_current == 16) {
                 bool all = true;
                 for (auto [id, type] : {std::pair{"Amarel", tavelo_type_char}, {"Mimi", tavelo_type_char},
@@ -91,6 +106,11 @@ TEST_F(GameTest, Scene1BuyingFoodRebuildsTheStageAndGoesToScene3) {
     EXPECT_EQ(r.rooms, (std::vector<std::string>{"rm_start_screen", "rm_scene1", "rm_scene3"}));
     EXPECT_EQ(r.branch, 1);
     EXPECT_TRUE(r.stage_after_choice) << "the replay rebuild stands the stage up again";
+    // Event 11's change of body leaves her standing where she stood.
+    EXPECT_EQ(r.amarel_body_after, spr(26));
+    EXPECT_GT(r.amarel_x[0], 0);
+    EXPECT_EQ(r.amarel_x[1], r.amarel_x[0]);
+    EXPECT_EQ(r.amarel_y[1], r.amarel_y[0]);
     EXPECT_TRUE(r.clips.count(15));
     EXPECT_FALSE(r.clips.count(16));
     for (int clip : {5, 6, 14}) EXPECT_TRUE(r.clips.count(clip)) << clip;

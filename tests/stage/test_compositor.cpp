@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scaling.h"
 #include "engine/core/table_row.h"
 #include "engine/core/utilities.h"
 #include "engine/motion/deform.h"
 #include "engine/stage/compositor.h"
 #include "engine/stage/renderers.h"
+#include "engine/entity/entity_ops.h"
 #include "engine/entity/speech.h"
 #include "engine/tavelo.h"
 #include "platform/draw.h"
@@ -330,6 +332,75 @@ TEST_F(Compositor, AReplaceCrossFadesTheNewCompositeUnderTheOldOne) {
     const Px q = screen(125, 75);  // beyond the old image: the new one only
     EXPECT_NEAR(q.r, 0, 3);
     EXPECT_NEAR(q.b, 128, 3);
+}
+
+// Mirrored characters standing on their feet (origin at the bottom right of a 20x40 body, y 100),
+// each replaced at once by a 30x20 body: the simple form takes the new sprite's own origin, the
+// ext form its origin codes against the new size. No replace moves a character, and each new
+// body is drawn, mirrored, about her origin. Offsets are from the character's x.
+TEST_F(Compositor, AReplacedBodyIsDrawnAboutTheCharactersOriginWhereSheStands) {
+    struct Case {
+        const char* name;
+        bool ext;
+        int own_x, own_y;    // the new sprite's own origin
+        int blue_x, blue_y;  // a point of the new body
+        int clear_x, clear_y;  // a point of the old body that the new one leaves
+    };
+    const Case cases[] = {
+        {"simple_feet", false, 15, 20, -12, 90, 10, 70},  // spans -15..15 x 80..100
+        {"simple_top_left", false, 0, 0, -15, 110, 10, 90},  // -30..0 x 100..120: below her feet
+        {"ext_codes", true, 0, 0, 25, 90, 10, 70},  // 0..30 x 80..100
+    };
+    const int old_body = solid(20, 40, red);
+    std::vector<int> bodies;
+    for (const Case& c : cases) {
+        bodies.push_back(solid(30, 20, blue));
+        plat::sprite_set_offset(bodies.back(), c.own_x, c.own_y);
+    }
+    auto x_of = [](size_t i) { return 100 + 200 * int(i); };
+    Story::script = [&] {
+        if (!tavelo_event()) return;
+        for (size_t i = 0; i < std::size(cases); ++i)
+            tavelo_char_create_ext(cases[i].name, old_body, value_none, value_none, origin_end,
+                                   origin_end, x_of(i), 100, 1, -1, -1, value_none, 1, 3,
+                                   value_none, 0, 0);
+        story::wait(1000);
+        if (story::step < 2) return;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            if (c.ext)
+                tavelo_char_replace_ext(c.name, -1, bodies[i], -1, -1, origin_end, origin_end, -1,
+                                        -1, value_none, 0, 3, 0, 0);
+            else
+                tavelo_char_replace(c.name, bodies[i], -1, -1, -1, -1, 0, 0, 0);
+        }
+    };
+    e = start();
+    ASSERT_NE(e, nullptr);
+    surf = plat::surface_create(int(global.display_width), int(global.display_height));
+    run_to(1);
+    draw(0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(screen(x_of(i) + 10, 70).r, 255);  // the old body spans 0..20 x 60..100
+        EXPECT_EQ(screen(x_of(i) - 5, 70).r, 0);
+    }
+    run_to(3);
+    draw(0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(row(c.name).get(ent_sprite).as_int(), bodies[i]);
+        EXPECT_EQ(row(c.name).num(ent_x), x_of(i));
+        EXPECT_EQ(row(c.name).num(ent_y), 100);
+        EXPECT_LT(row(c.name).num(ent_offset_xscale), 0);
+        const Px in = screen(x_of(i) + c.blue_x, c.blue_y);
+        EXPECT_EQ(in.b, 255);
+        EXPECT_EQ(in.r, 0);
+        const Px out = screen(x_of(i) + c.clear_x, c.clear_y);
+        EXPECT_EQ(out.b, 0);
+        EXPECT_EQ(out.r, 0);
+    }
 }
 
 // Paints the shader amount into red.
