@@ -176,8 +176,18 @@
 //   tavelo_audio_replace(id, sound, [dur], [ease])  cross-fades to another clip
 //   tavelo_audio_pause(id or all) / tavelo_audio_resume(id or all)
 //   tavelo_audio_stop(id or all, [dur], [ease])   fades out and removes
-// Text beeps will be listed here as they land.
 #include "engine/interaction/audio.h"
+
+// ---- Text beeps (engine/interaction/vox.h) ----
+// Beep sets by speaker id: a line of that speaker beeps while it types, one sound a frame.
+//   tavelo_vox_play(id, sounds, pitch_min, pitch_max, volume)  appends a set (one sound or several)
+//   tavelo_vox_modify(id or all, pitch_min, pitch_max, volume, dur, [ease])
+//   tavelo_vox_replace(id, sounds, [dur], [ease])   cross-fades to other sounds
+//   tavelo_vox_add / _remove(id or all, sounds)     adds sounds, or removes one of each named
+//   tavelo_vox_pause(id or all) / tavelo_vox_resume(id or all)  silences or lets beep again
+//   tavelo_vox_stop(id or all, [dur], [ease])       fades out and removes
+//   tavelo_vox_seed(seed)                           seeds the beeps' pitches and picks
+#include "engine/interaction/vox.h"
 
 // ---- Queries (engine/core/queries.h) ----
 //   tavelo_get_index(id, type, [chr])           row of an entity, or undefined

@@ -54,6 +54,7 @@ void sys_config() {
     g.tavelo_vol_vox = 1;
     g.tavelo_pause = 0;
     g.tavelo_renderlevel = renderlevel_full;
+    g.vox_random.seed_with(1);
 
     const plat::Os os = plat::os_type();
     if (os == plat::Os::android || os == plat::Os::ios) g.tavelo_renderlevel = renderlevel_reduced;

@@ -50,6 +50,9 @@ struct Config {
     double tavelo_vol_vox = 1;
     int tavelo_pause = 0;
     int tavelo_renderlevel = renderlevel_full;
+    // The random source of text beeps (their pitch and the pick from a beep set), apart from
+    // the process-wide one so that other draws never change which beeps a line plays.
+    plat::Random vox_random{1};
 
     // ---- Console globals, set by sys_cmd_init (start-up hook boot_console) ----
     int cmd_visible = 0;

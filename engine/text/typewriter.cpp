@@ -44,18 +44,18 @@ Beeps choose_beeps(EngineObject* e, const plat::Value& speaker) {
             sounds = plat::list_create();
             plat::grid_set(vox, vox_sounds, r, sounds);
         }
-        b.pitch = plat::random_range(plat::grid_get(vox, vox_pitch_min, r).num(),
-                                     plat::grid_get(vox, vox_pitch_max, r).num());
+        b.pitch = global.vox_random.real(plat::grid_get(vox, vox_pitch_min, r).num(),
+                                         plat::grid_get(vox, vox_pitch_max, r).num());
         const double volume = plat::grid_get(vox, vox_volume, r).num();
         const double weight = plat::grid_get(vox, vox_cross_weight, r).num();
         if (plat::list_size(sounds) > 0) {
-            plat::list_shuffle(sounds);
+            plat::list_shuffle(sounds, global.vox_random);
             b.sound = plat::list_get(sounds, 0).as_int();
             b.gain = volume * weight * global.tavelo_vol_vox;
         }
         const plat::Handle old = list_in(plat::grid_get(vox, vox_old_sounds, r));
         if (plat::list_exists(old) && plat::list_size(old) > 0) {
-            plat::list_shuffle(old);
+            plat::list_shuffle(old, global.vox_random);
             b.old_sound = plat::list_get(old, 0).as_int();
             b.old_gain = volume * (1 - weight) * global.tavelo_vol_vox;
         }
