@@ -162,7 +162,7 @@ constexpr Rgb morning_top{0xe8, 0xc8, 0x90};
 
 }  // namespace
 
-TEST(Window, ClickingNewGameInARealWindowLeavesTheStartScreenForSceneOne) {
+TEST(GameWindow, ClickingNewGameInARealWindowLeavesTheStartScreenForSceneOne) {
     if (!on_path("Xvfb") || !on_path("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/setup installs them)";
     Child xvfb, game;
     const std::string display = start_xvfb(xvfb);
