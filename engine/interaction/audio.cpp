@@ -26,6 +26,7 @@
 #include "engine/core/utilities.h"
 #include "engine/entity/entity_ops.h"
 #include "engine/entity/speech.h"
+#include "engine/interaction/fade_out.h"
 #include "engine/motion/ease.h"
 #include "platform/audio.h"
 
@@ -505,35 +506,12 @@ void tavelo_audio_stop_v(std::span<const plat::Value> args) {
     }
     const plat::Value& id = args[0];
     const double duration = n >= 2 ? seconds_of(args[1]) : 0, ease = ease_of(args, 2);
-    if (a == action_start) {
-        const std::vector<int> rows = targets(*e, id);
-        if (rows.empty()) {
-            sys_action_term();
-            return;
-        }
-        for (int row : rows) {
-            const TableRow r = row_of(*e, row);
-            r.set(audio_start_volume, r.num(audio_volume));
-            r.set(audio_fade_timer, tween_timer_start(duration));
-        }
-    }
-    if (global.tavelo_pause == 1) return;
-    const std::vector<int> rows = targets(*e, id);
-    if (rows.empty()) {
-        sys_action_term();
-        return;
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const TableRow r = row_of(*e, rows[i]);
-        const TweenStep s = tween_step(r, audio_fade_timer, duration, ease);
-        if (s.state == tween_running) {
-            const double v = r.num(audio_start_volume) * (1 - s.t);
-            r.set(audio_volume, v);
-            apply_gain(r, v * class_volume_of(r));
-            continue;
-        }
-        remove_row(*e, rows[i]);
-        if (!entity_is_all(id)) sys_anim_speech(id, 0);
-        if (i + 1 == rows.size()) sys_action_term();
-    }
+    fade_out_step(
+        a, {audio_volume, audio_start_volume, audio_fade_timer}, duration, ease,
+        [&] { return targets(*e, id); }, [&](int row) { return row_of(*e, row); },
+        [](const TableRow& r, double v) { apply_gain(r, v * class_volume_of(r)); },
+        [&](int row) {
+            remove_row(*e, row);
+            if (!entity_is_all(id)) sys_anim_speech(id, 0);
+        });
 }

@@ -17,6 +17,7 @@
 #include "engine/core/table_row.h"
 #include "engine/core/utilities.h"
 #include "engine/entity/entity_ops.h"
+#include "engine/interaction/fade_out.h"
 #include "platform/audio.h"
 
 namespace {
@@ -221,34 +222,14 @@ void tavelo_vox_stop(const plat::Value& id, double duration, double ease) {
     if (a == action_idle) return;
     duration = seconds(duration);
     ease = curve(ease);
-    if (a == action_start) {
-        const std::vector<int> rows = targets(*e, id);
-        if (rows.empty()) {
-            sys_action_term();
-            return;
-        }
-        for (int row : rows) {
+    fade_out_step(
+        a, {vox_volume, vox_start_volume, vox_fade_timer}, duration, ease,
+        [&] { return targets(*e, id); }, [&](int row) { return row_of(*e, row); },
+        [](const TableRow&, double) {},
+        [&](int row) {
             const TableRow r = row_of(*e, row);
-            r.set(vox_start_volume, r.num(vox_volume));
-            r.set(vox_fade_timer, tween_timer_start(duration));
-        }
-    }
-    if (global.tavelo_pause == 1) return;
-    const std::vector<int> rows = targets(*e, id);
-    if (rows.empty()) {
-        sys_action_term();
-        return;
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const TableRow r = row_of(*e, rows[i]);
-        const TweenStep s = tween_step(r, vox_fade_timer, duration, ease);
-        if (s.state == tween_running) {
-            r.set(vox_volume, r.num(vox_start_volume) * (1 - s.t));
-            continue;
-        }
-        free_list(r, vox_sounds);
-        free_list(r, vox_old_sounds);
-        e->ds_vox = sys_grid_delete(e->ds_vox, rows[i]);
-        if (i + 1 == rows.size()) sys_action_term();
-    }
+            free_list(r, vox_sounds);
+            free_list(r, vox_old_sounds);
+            e->ds_vox = sys_grid_delete(e->ds_vox, row);
+        });
 }
