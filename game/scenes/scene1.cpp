@@ -19,12 +19,12 @@
 namespace game {
 namespace {
 
-constexpr int magenta = 16711935, yellow = 65535, orange = 4235519, white = 16777215;
+constexpr int magenta = 16711935, yellow = 65535, orange = 4235519;
 
 }  // namespace
 
 void Scene1::opening() {
-    const plat::Value fade = script(trans_fade), wipe = script(trans_wipe_up);
+    const plat::Value fade = script(trans_fade);
     if (entered()) progress_write_resume(1);
     tavelo_scene_create("bg", spr(68), W() / 2, H() / 2, 0, 0, 0, fade, 0.5, 1);
     const Stance amarel = stance("Amarel"), mimi = stance("Mimi");
@@ -32,13 +32,7 @@ void Scene1::opening() {
                            0, -1, -1, amarel.scaling, 1, amarel.face_pause, fade, 0.5, 1);
     tavelo_char_create_ext("Mimi", spr(39), -4, -4, mimi.xorig, mimi.yorig, 150, H(), -1, -1, -1,
                            mimi.scaling, 0, mimi.face_pause, fade, 0.8, 1);
-    tavelo_textbox_create_ext("tb", spr(67), -1, -1, W() / 2, H() - 120, 0, 7, wipe, 0.75, 1);
-    tavelo_textbox_modify_pos("tb", W() / 2, H() - 120, 0, 2, 0, 0, 1);
-    tavelo_text_create("txt", "Amarel", line_text(), 0.15 * W(), H() - 160, -1, 0.7 * W(), fnt(0),
-                       white, wipe, 0.75);
-    tavelo_label_create("names", -1, 0.1 * W(), H() - 230, -1, 0.5 * W(), fnt(1), magenta, wipe, 1);
-    tavelo_prompt_create("prompt", spr(15), -4, spr(16), -1, -1, -1, fade, 1);
-    tavelo_audio_play_music("bg_music", snd(195), 0.2, 10);
+    dialogue_layer("Amarel", line_text());
     breathe("Amarel", 3.35);
     tavelo_event_pause(1);
     voice();

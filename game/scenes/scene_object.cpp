@@ -21,7 +21,7 @@ namespace game {
 namespace {
 
 constexpr const char* lang = "en-US";
-constexpr int white = 16777215;
+constexpr int white = 16777215, magenta = 16711935;
 
 plat::Value goto_script(plat::ScriptArgs args) {
     if (!args.empty()) tavelo_goto(args[0]);
@@ -113,6 +113,24 @@ std::string SceneObject::caption(std::string_view option_id) const {
     return std::string(story_text(story_key(object_name(), option_id)));
 }
 
+void SceneObject::dialogue_layer(std::string_view speaker, const std::string& text) {
+    const plat::Value wipe = script(trans_wipe_up);
+    tavelo_textbox_create_ext("tb", spr(67), -1, -1, W() / 2, H() - 120, 0, scale_relative, wipe,
+                              0.75, 1);
+    tavelo_textbox_modify_pos("tb", W() / 2, H() - 120, 0, 2, 0, 0, 1);
+    if (!speaker.empty()) first_line(speaker, text);
+    tavelo_label_create("names", -1, 0.1 * W(), H() - 230, -1, 0.5 * W(), fnt(1), magenta, wipe,
+                        1);
+    tavelo_prompt_create("prompt", spr(15), -4, spr(16), -1, -1, -1, script(trans_fade), 1);
+    tavelo_audio_play_music("bg_music", snd(195), 0.2, 10);
+}
+
+void SceneObject::first_line(std::string_view speaker, const std::string& text) {
+    const plat::View& v = plat::view(0);
+    tavelo_text_create("txt", std::string(speaker), text, 0.15 * v.width, v.height - 160, -1,
+                       0.7 * v.width, fnt(0), white, script(trans_wipe_up), 0.75);
+}
+
 void SceneObject::say() {
     const StoryLine* l = line();
     if (!l) return;
@@ -146,10 +164,18 @@ void SceneObject::walk(std::string_view who, double x, double y, double z, doubl
     tavelo_char_anim_stop(name);
 }
 
-SceneObject::Stance SceneObject::stance(std::string_view who) {
+SceneObject::Stance SceneObject::stance(std::string_view who) const {
     // The story's figures carry a top-left origin: each stands on its feet by these codes.
     if (who == "Mimi") return {0, origin_end, scale_relative, 3};
     return {origin_end, origin_end, scale_relative, 3.25};
+}
+
+void SceneObject::enter(std::string_view who, int sprite, double x, double y, double z,
+                        bool mirrored, double face_pause, double seconds) {
+    const Stance s = stance(who);
+    tavelo_char_create_ext(std::string(who), spr(sprite), -4, -4, s.xorig, s.yorig, x, y, z, -1,
+                           -1, s.scaling, mirrored ? 1 : 0, face_pause, script(trans_fade),
+                           seconds, 1);
 }
 
 void SceneObject::body(std::string_view who, int sprite, double seconds, bool flip, double ease) {

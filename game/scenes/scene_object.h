@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "engine/core/engine_object.h"
+#include "engine/core/scaling.h"
+#include "engine/entity/entity_ops.h"
 #include "game/scenes/story_text.h"
 #include "platform/script.h"
 #include "platform/value.h"
@@ -53,6 +55,12 @@ protected:
     std::string line_text() const;
     std::string caption(std::string_view option_id) const;
 
+    // The dialogue layer of an opening event: the panel "tb" at twice its sprite's size, the
+    // dialogue text "txt" with the first line when a speaker is given (a scene that shows its
+    // first line later calls first_line then), the automatic label "names", the prompt
+    // "prompt" and the music "bg_music".
+    void dialogue_layer(std::string_view speaker = {}, const std::string& text = {});
+    static void first_line(std::string_view speaker, const std::string& text);
     // A dialogue line: the event's row replaces "txt" with a 0.5 s cross-fade, and its clips
     // play under the row's voice id.
     void say();
@@ -70,10 +78,17 @@ protected:
     struct Stance {
         double xorig, yorig, scaling, face_pause;
     };
-    static Stance stance(std::string_view who);
+    // Scene 1's cast by default; a scene whose cast stands otherwise overrides it.
+    virtual Stance stance(std::string_view who) const;
+    // The cast of scenes 6 to 10: every figure on the left edge and the bottom of its body,
+    // scaled relative to the view.
+    static constexpr Stance feet_left{0, origin_end, scale_relative, 3.25};
+    // A character without faces entering by a fade of `seconds`, standing by its stance.
+    void enter(std::string_view who, int sprite, double x, double y, double z, bool mirrored,
+               double face_pause, double seconds);
     // A change of body that keeps the name, the faces, the stance and (unless flip) the facing.
-    static void body(std::string_view who, int sprite, double seconds, bool flip = false,
-                     double ease = 1);
+    void body(std::string_view who, int sprite, double seconds, bool flip = false,
+              double ease = 1);
     // The decision: the option block with its two options, then the chosen id (-1 until the
     // block has wholly finished; answered once).
     plat::Value decision(std::string_view first, std::string_view second,

@@ -2,12 +2,14 @@
 
 #include "game/frontend/rooms.h"
 #include "game/scenes/scene1.h"
+#include "game/scenes/scene9.h"
 #include "platform/runtime.h"
 
 namespace game {
 
 void scenes_register() {
     game_set_room_object(scene_room(1), plat::object_register<Scene1>("obj_verdora_ep2_sc1"));
+    game_set_room_object(scene_room(9), plat::object_register<Scene9>("obj_verdora_ep2_sc9"));
 }
 
 }  // namespace game

@@ -108,7 +108,10 @@ std::string start_xvfb(Child& xvfb) {
     }
     close(fds[0]);
     if (number.find('\n') == std::string::npos) return "";
-    return ":" + number.substr(0, number.find('\n'));
+    // Appended rather than `":" + ...`, which GCC 12 warns about wrongly (-Wrestrict).
+    std::string display = ":";
+    display += number.substr(0, number.find('\n'));
+    return display;
 }
 
 struct Rgb {

@@ -1,0 +1,54 @@
+#pragma once
+// Plays one story room headless as a player would: the autoplay driver presses Resume (the
+// test has written the scene's progress value), sends a continue every few frames and answers
+// the decisions from its choices, until the room after the scene is entered. Records the rooms,
+// how often each voice clip of a range started, and lets the test look at every frame.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/frontend/game_assets.h"
+#include "game/main/autoplay.h"
+#include "platform/audio.h"
+#include "platform/runtime.h"
+#include "tests/support/harness.h"
+
+struct SceneRun {
+    std::vector<std::string> rooms;
+    std::map<int, int> starts;  // voice clip -> times it started
+    int ads_shown = 0;          // video ads requested while the scene ran
+    game::Autoplay::Outcome outcome = game::Autoplay::Outcome::running;
+    std::string report;
+    int started(int clip) const { return starts.count(clip) ? starts.at(clip) : 0; }
+};
+
+template <class Scene>
+SceneRun play_scene(plat::test::Harness& h, const std::string& choices, int first_clip,
+                    int last_clip, const std::function<void(Scene&)>& each_frame = {}) {
+    SceneRun out;
+    game::AutoplayConfig c;
+    c.resume = true;
+    c.choices = choices;
+    c.print_rooms = false;
+    c.watchdog_seconds = 60;
+    c.continue_every = 5;
+    game::Autoplay a(c);
+    std::map<int, bool> playing;
+    for (int i = 0; i < 30000 && out.outcome == game::Autoplay::Outcome::running; ++i) {
+        a.before_frame();
+        if (!h.run(1)) break;
+        out.outcome = a.after_frame();
+        for (int clip = first_clip; clip <= last_clip; ++clip) {
+            const bool now = plat::audio_is_playing(game::snd(clip));
+            if (now && !playing[clip]) ++out.starts[clip];
+            playing[clip] = now;
+        }
+        if (Scene* s = h.first<Scene>(); s && each_frame) each_frame(*s);
+        if (a.rooms_entered().size() >= 3) break;  // the scene's next room
+    }
+    for (const std::string& r : plat::service_log().ads_requests) out.ads_shown += r == "video_show";
+    out.rooms = a.rooms_entered();
+    out.report = a.stall_report();
+    return out;
+}
