@@ -8,6 +8,7 @@
 #include "engine/core/config.h"
 #include "engine/core/engine_object.h"
 #include "engine/core/jumps.h"
+#include "engine/core/read_table.h"
 #include "platform/containers.h"
 #include "platform/files.h"
 #include "platform/ini.h"
@@ -34,6 +35,15 @@ bool names_no_map(const plat::Value& v) { return v.is_undefined() || v.to_text()
 plat::Handle parse_map(const plat::Value& text) {
     const plat::Handle m = plat::map_create();
     if (plat::map_read(m, text.to_text())) return m;
+    plat::map_destroy(m);
+    return -1;
+}
+
+// The saved read table (runs, or the whole map text of earlier saves) read into a new map, or
+// -1 when it reads as neither.
+plat::Handle parse_read_table(const plat::Value& text) {
+    const plat::Handle m = plat::map_create();
+    if (sys_read_table_read(m, text.to_text())) return m;
     plat::map_destroy(m);
     return -1;
 }
@@ -130,7 +140,8 @@ int tavelo_file_save(std::string_view name, double packed) {
         plat::map_set(m, "halign_label", global.tavelo_halign_label);
         plat::map_set(m, "lang_text", global.tavelo_lang_text);
         plat::map_set(m, "lang_audio", global.tavelo_lang_audio);
-        if (plat::map_exists(global.ds_read)) plat::map_set(m, "read", plat::map_write(global.ds_read));
+        if (plat::map_exists(global.ds_read))
+            plat::map_set(m, "read", sys_read_table_write(global.ds_read));
         if (plat::map_exists(global.ds_style))
             plat::map_set(m, "style", plat::map_write(global.ds_style));
         ini.section_delete(section);
@@ -146,14 +157,14 @@ int tavelo_file_save(std::string_view name, double packed) {
         ini.write_text(section, "lang_text", global.tavelo_lang_text.to_text());
         ini.write_text(section, "lang_audio", global.tavelo_lang_audio.to_text());
         // A map that does not exist now must not be restored from an earlier save's key.
-        const std::pair<const char*, plat::Handle> maps[] = {{"read", global.ds_read},
-                                                             {"style", global.ds_style}};
-        for (const auto& [key, map] : maps) {
-            if (plat::map_exists(map))
-                ini.write_text(section, key, plat::map_write(map));
-            else
-                ini.key_delete(section, key);
-        }
+        if (plat::map_exists(global.ds_read))
+            ini.write_text(section, "read", sys_read_table_write(global.ds_read));
+        else
+            ini.key_delete(section, "read");
+        if (plat::map_exists(global.ds_style))
+            ini.write_text(section, "style", plat::map_write(global.ds_style));
+        else
+            ini.key_delete(section, "style");
         ini.key_delete(section, "data");
     }
     return ini.close() == plat::IniClose::failed ? 0 : 1;
@@ -179,7 +190,7 @@ int tavelo_file_load(std::string_view name) {
         if (read >= 0) plat::map_destroy(read);
         if (style >= 0) plat::map_destroy(style);
     };
-    if (!names_no_map(s.read) && (read = parse_map(s.read)) < 0) return 0;
+    if (!names_no_map(s.read) && (read = parse_read_table(s.read)) < 0) return 0;
     if (!names_no_map(s.style) && (style = parse_map(s.style)) < 0) {
         release();
         return 0;

@@ -7,7 +7,8 @@
 // The file has one section, "engine", in one of two forms:
 // - packed (the default): one key "data" holding a map text (plat::map_write) with the entries
 //   "object" (the object's number), "x", "y", "event", "halign_text", "halign_label",
-//   "lang_text", "lang_audio", and "read" and "style" (map texts) when those maps exist;
+//   "lang_text", "lang_audio", and "read" (the read table as runs, engine/core/read_table.h)
+//   and "style" (a map text) when those maps exist;
 // - plain: the same keys directly in the section, "object" holding the object's name and the
 //   languages written as texts ("-1" for none chosen).
 // The packed form is not encrypted: it only bundles the values into one INI value.

@@ -248,6 +248,43 @@ TEST_F(StoryTest, LoadingReplacesTheReadTableAndStylesUnlessTheSaveHasNone) {
     EXPECT_TRUE(read("obj_story_5"));
 }
 
+// Saves hold the read table as runs of events; saves written before the runs still load.
+TEST_F(StoryTest, TheReadTableIsSavedAsRunsAndEarlierSavesStillLoad) {
+    three_events();
+    Story* s = start();
+    run_to(1);
+    global.ds_read = plat::map_create();
+    for (int i = 0; i < 3; ++i) plat::map_set(global.ds_read, "obj_story_" + std::to_string(i), 1);
+    ASSERT_EQ(save_as(s, "runs.ini", 0), 1);
+    EXPECT_EQ(text_of("runs.ini", "read"), R"(runs:{"obj_story":"0-2"})");
+    plat::map_clear(global.ds_read);
+    ASSERT_EQ(load_as(s, "runs.ini"), 1);
+    EXPECT_EQ(plat::map_write(global.ds_read), R"({"obj_story_0":1,"obj_story_1":1,"obj_story_2":1})");
+
+    const std::string earlier = R"({"obj_story_0":1,"obj_story_7":1})";
+    const plat::Handle m = plat::map_create();
+    plat::map_set(m, "object", plat::object_index<Story>());
+    plat::map_set(m, "event", 0);
+    plat::map_set(m, "read", earlier);
+    {
+        plat::IniFile ini;
+        ini.open("earlier_packed.ini");
+        ini.write_text("engine", "data", plat::map_write(m));
+        ini.open("earlier_plain.ini");
+        ini.write_text("engine", "object", "obj_story");
+        ini.write_number("engine", "event", 0);
+        ini.write_text("engine", "read", earlier);
+    }
+    plat::map_destroy(m);
+    for (const char* file : {"earlier_packed.ini", "earlier_plain.ini"}) {
+        SCOPED_TRACE(file);
+        plat::map_clear(global.ds_read);
+        ASSERT_EQ(load_as(s, file), 1);
+        EXPECT_EQ(plat::map_write(global.ds_read), earlier);
+        h->run(2);
+    }
+}
+
 TEST_F(StoryTest, ALoadDuringASkipRestoresAllButThePosition) {
     three_events();
     Story* s = start();
@@ -275,6 +312,10 @@ TEST_F(StoryTest, SavesThatCannotBeRestoredChangeNothing) {
         ini.open("badread.ini");
         ini.write_text("engine", "object", "obj_story");
         ini.write_text("engine", "read", "not a map either");
+        ini.open("badruns.ini");
+        ini.write_text("engine", "object", "obj_story");
+        ini.write_text("engine", "event", "1");
+        ini.write_text("engine", "read", R"(runs:{"obj_story":"2,1"})");
     }
     write_plain("plain_object.ini", "obj_plain", 1);
     write_plain("no_object.ini", "obj_nowhere", 1);
@@ -290,9 +331,9 @@ TEST_F(StoryTest, SavesThatCannotBeRestoredChangeNothing) {
     };
     for (const auto& [file, data] : not_saves)
         ASSERT_TRUE(plat::write_file_atomic(plat::resolve_path(file), data));
-    const char* files[] = {"corrupt.ini", "badread.ini",  "plain_object.ini", "no_object.ini",
-                           "empty.ini",   "binary.ini",   "progress.ini",     "note.ini",
-                           "no_keys.ini", "no_event.ini", "text_event.ini"};
+    const char* files[] = {"corrupt.ini", "badread.ini",  "badruns.ini",  "plain_object.ini",
+                           "no_object.ini", "empty.ini",  "binary.ini",   "progress.ini",
+                           "note.ini",    "no_keys.ini", "no_event.ini", "text_event.ini"};
     for (const char* file : files) {
         SCOPED_TRACE(file);
         global.ds_read = plat::map_create();
