@@ -148,7 +148,9 @@ void draw_sprite_tiled_area(int spr, int frame, double x1, double y1, double x2,
 
 // ---- Surfaces ----
 // Surfaces are handles from 1 up, never reused. A new surface is cleared to transparent.
-// Each surface is its own exactly sized texture, so texture repeat tiles it exactly.
+// Each surface is its own exactly sized texture, so texture repeat tiles it exactly. The
+// texture is made on the surface's first use as a draw target or source, so that a surface
+// made and freed unused costs no GPU work.
 int surface_create(int w, int h);  // -1 when w or h is below 1 or no back end is open
 // The largest width and height a surface can have (the graphics device's limit); 0 when no
 // back end is open. surface_create refuses anything larger.
@@ -246,6 +248,7 @@ struct DrawStats {
     long long batches = 0;   // GL draw calls issued
     long long quads = 0;     // quads and triangle-list triangles sent
     long long state_changes = 0;  // texture, blend, shader or target switches that flushed
+    long long surfaces_stored = 0;  // surfaces given their GL storage (on their first use)
 };
 DrawStats draw_stats();
 void draw_stats_reset();

@@ -241,6 +241,7 @@ void program_apply_matrix(GLuint prog) {
 }
 
 void note_state_change() { ++stats.state_changes; }
+void count_surface_stored() { ++stats.surfaces_stored; }
 
 void flush() {
     if (!g.open || batch.empty()) {

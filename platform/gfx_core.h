@@ -37,7 +37,9 @@ struct TexInfo {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     bool whole = true;              // the frame covers the whole GL texture
 };
-bool texture_info(Texture tex, TexInfo& out);  // false when the texture does not exist
+// False when the texture does not exist. With `with_gl` false a surface's GL name is left 0 and
+// the surface is not given storage (a query of its size or existence).
+bool texture_info(Texture tex, TexInfo& out, bool with_gl = true);
 Texture texture_register_surface(int surface);
 Texture texture_register_frame(int sprite, int frame);
 void texture_unregister(Texture tex);
@@ -93,6 +95,7 @@ void batch_push(const Vertex* v, int n);
 void batch_quad(const Vertex& tl, const Vertex& tr, const Vertex& br, const Vertex& bl);
 void flush();
 void note_state_change();
+void count_surface_stored();
 Vertex vertex(double x, double y, float u, float v, const Rgba& c);
 
 // The program drawing now (the user shader's when it is set and compiled).

@@ -94,13 +94,15 @@ Texture texture_register_frame(int sprite, int frame) {
 }
 void texture_unregister(Texture tex) { textures.erase(tex); }
 
-bool texture_info(Texture tex, TexInfo& out) {
+bool texture_info(Texture tex, TexInfo& out, bool with_gl) {
     auto it = textures.find(tex);
     if (it == textures.end()) return false;
     const TexEntry& e = it->second;
     if (e.surface >= 0) {
         if (!surface_size(e.surface, out.w, out.h)) return false;
-        out.gl = surface_gl_texture(e.surface);
+        // A surface gets its GL storage only when it is drawn from, not when it is asked about.
+        out.gl = with_gl ? surface_gl_texture(e.surface) : 0;
+        if (with_gl && out.gl == 0) return false;
         out.u0 = out.v0 = 0;
         out.u1 = out.v1 = 1;
         out.whole = true;
@@ -281,19 +283,19 @@ using namespace gfx;
 
 bool texture_exists(Texture tex) {
     TexInfo ti;
-    return texture_info(tex, ti);
+    return texture_info(tex, ti, false);
 }
 int texture_get_width(Texture tex) {
     TexInfo ti;
-    return texture_info(tex, ti) ? ti.w : 0;
+    return texture_info(tex, ti, false) ? ti.w : 0;
 }
 int texture_get_height(Texture tex) {
     TexInfo ti;
-    return texture_info(tex, ti) ? ti.h : 0;
+    return texture_info(tex, ti, false) ? ti.h : 0;
 }
 std::array<float, 4> texture_get_uvs(Texture tex) {
     TexInfo ti;
-    if (!texture_info(tex, ti)) return {0, 0, 0, 0};
+    if (!texture_info(tex, ti, false)) return {0, 0, 0, 0};
     return {ti.u0, ti.v0, ti.u1, ti.v1};
 }
 

@@ -1,5 +1,10 @@
 // Surfaces: off-screen pictures with their own exactly sized texture and framebuffer, the
 // target stack, copies, read-back and PNG output.
+//
+// A surface gets its GL storage on its first use as a draw target or source (set as target,
+// drawn, copied from or into, read back); until then it is a size only, and every pixel of it
+// is transparent black, as a new surface's pixels are. A surface made and freed unseen (a line
+// of text a skip passes) so costs no GPU work; its size and existence answer as ever.
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -11,14 +16,16 @@ namespace plat::gfx {
 namespace {
 
 struct Surf {
-    GLuint tex = 0, fbo = 0;
+    GLuint tex = 0, fbo = 0;  // 0 until the surface's first use
     int w = 0, h = 0;
     Texture texture = no_texture;
+    bool backed() const { return fbo != 0; }
 };
 std::map<int, Surf> surfs;
 int next_handle = 1;
 std::vector<Target> stack{Target{}};
 int app = -1;
+int max_side = 0;  // the GL limit, asked once per open
 
 bool make_gl(Surf& s) {
     glGenTextures(1, &s.tex);
@@ -49,34 +56,72 @@ Surf* find(int s) {
     return it == surfs.end() ? nullptr : &it->second;
 }
 
+int gl_max_side() {
+    if (max_side == 0 && is_open()) {
+        GLint max = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+        max_side = max;
+    }
+    return max_side;
+}
+
+void drop(int s);
+
+// Clears a rectangle of a surface with storage to transparent black.
+void clear_rect(const Surf& d, int x, int y, int w, int h) {
+    flush();
+    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    bind_current_target();
+}
+
+// Gives the surface its GL storage when it has none yet: a surface about to be drawn into or
+// from. False (and the surface is gone, as a lost one is) when the driver cannot make it.
+bool back(int handle, Surf& s) {
+    if (s.backed()) return true;
+    if (!is_open()) return false;
+    flush();
+    const bool ok = make_gl(s);
+    if (ok) count_surface_stored();
+    if (!ok) free_gl(s);
+    bind_current_target();
+    if (!ok) {
+        std::fprintf(stderr, "gfx: a %dx%d surface cannot be made\n", s.w, s.h);
+        drop(handle);
+    }
+    return ok;
+}
+
+// The surface with its GL storage, or nullptr.
+Surf* find_backed(int s) {
+    Surf* p = find(s);
+    return p && back(s, *p) ? p : nullptr;
+}
+
 int create(int w, int h) {
     if (!is_open() || w < 1 || h < 1) return -1;
-    GLint max = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+    const int max = gl_max_side();
     if (w > max || h > max) {
         std::fprintf(stderr, "gfx: surface %dx%d is larger than the GL limit %d\n", w, h, max);
         return -1;
     }
-    flush();
     Surf s;
     s.w = w;
     s.h = h;
-    if (!make_gl(s)) {
-        free_gl(s);
-        bind_current_target();
-        return -1;
-    }
     int handle = next_handle++;
     s.texture = texture_register_surface(handle);
     surfs[handle] = s;
-    bind_current_target();
     return handle;
 }
 
 void drop(int s) {
     Surf* p = find(s);
     if (!p) return;
-    flush();
+    if (p->backed()) flush();
     free_gl(*p);
     texture_unregister(p->texture);
     surfs.erase(s);
@@ -103,7 +148,7 @@ void target_set_base(const Target& t) {
 }
 
 GLuint surface_fbo(int s) {
-    Surf* p = find(s);
+    Surf* p = find_backed(s);
     return p ? p->fbo : 0;
 }
 
@@ -116,7 +161,7 @@ bool surface_size(int s, int& w, int& h) {
 }
 
 GLuint surface_gl_texture(int s) {
-    Surf* p = find(s);
+    Surf* p = find_backed(s);
     return p ? p->tex : 0;
 }
 
@@ -134,6 +179,8 @@ void bind_current_target() {
 
 int app_surface_create(int w, int h) {
     app = create(w, h);
+    Surf* p = find(app);
+    if (p && !back(app, *p)) app = -1;
     return app;
 }
 
@@ -145,6 +192,7 @@ void surfaces_close() {
     surfs.clear();
     stack.assign(1, Target{});
     app = -1;
+    max_side = 0;
 }
 
 }  // namespace plat::gfx
@@ -154,12 +202,7 @@ using namespace gfx;
 
 int surface_create(int w, int h) { return create(w, h); }
 
-int surface_max_size() {
-    if (!is_open()) return 0;
-    GLint max = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
-    return max;
-}
+int surface_max_size() { return is_open() ? gl_max_side() : 0; }
 
 void surface_free(int s) {
     if (s == app) return;
@@ -171,13 +214,16 @@ bool surface_exists(int s) { return find(s) != nullptr; }
 bool surface_resize(int s, int w, int h) {
     Surf* p = find(s);
     if (!p || w < 1 || h < 1) return false;
-    flush();
-    GLint max = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+    const int max = gl_max_side();
     if (w > max || h > max) return false;
+    // A resized surface is transparent again: without storage it stays without; with storage,
+    // storage of the new size (a target must keep a framebuffer to draw in).
+    const bool had_gl = p->backed();
+    if (had_gl) flush();
     free_gl(*p);
     p->w = w;
     p->h = h;
+    if (!had_gl) return true;
     bool ok = make_gl(*p);
     // Targets on this surface keep drawing in its pixels.
     for (Target& t : stack)
@@ -207,7 +253,7 @@ Texture surface_get_texture(int s) {
 }
 
 bool surface_set_target(int s) {
-    Surf* p = find(s);
+    Surf* p = find_backed(s);
     if (!p) return false;
     flush();
     note_state_change();
@@ -261,6 +307,15 @@ void surface_copy_part(int dst, int x, int y, int src, int left, int top, int w,
     w = std::min(w, d->w - x);
     h = std::min(h, d->h - y);
     if (w <= 0 || h <= 0) return;
+    // A source without storage is transparent: into a destination without storage that copies
+    // nothing; into one with storage it clears the rectangle.
+    if (!s->backed()) {
+        if (d->backed()) clear_rect(*d, x, y, w, h);
+        return;
+    }
+    if (!back(dst, *d)) return;
+    d = find(dst);
+    s = find(src);
     flush();
     GLuint read_fbo = s->fbo;
     Surf tmp;
@@ -296,7 +351,7 @@ void surfaces_mark_lost() {
 }
 
 std::vector<std::uint8_t> surface_read_pixels(int s, int x, int y, int w, int h) {
-    Surf* p = find(s);
+    Surf* p = find_backed(s);
     if (!p || !is_open()) return {};
     int x2 = std::min(x + w, p->w), y2 = std::min(y + h, p->h);
     x = std::max(x, 0);

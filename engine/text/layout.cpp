@@ -166,21 +166,16 @@ void layout_walk(Layout& l, const std::u32string& src) {
     l.set_width(l.pen_x);  // the last line
 }
 
-// The surface for the laid-out text, transparent: a new surface is shown before its first
-// character is typed (the first frames of a line, a cross-fade, a rebuild under the engine
-// pause).
+// The surface for the laid-out text. A new surface is transparent, as it must be here: it is
+// shown before its first character is typed (the first frames of a line, a cross-fade, a
+// rebuild under the engine pause). It is left untouched until the typewriter draws into it, so
+// a line that a skip passes costs no drawing.
 int layout_surface(const Layout& l) {
     const double sw = std::min(l.widest + advance(l.current, l.last), l.surf_w);
     // Every line at the final line height, as the typewriter spaces them: a larger font on a
     // later line raises the height of the lines before it too.
     const double sh = std::max(l.pen_y, l.font_moves + l.line * l.line_h) + l.line_h;
-    const int surf = plat::surface_create(surface_side(sw), surface_side(sh));
-    if (plat::surface_exists(surf)) {
-        plat::surface_set_target(surf);
-        plat::draw_clear_alpha(colour_black, 0);
-        plat::surface_reset_target();
-    }
-    return surf;
+    return plat::surface_create(surface_side(sw), surface_side(sh));
 }
 
 // The row's line widths, in its list (made when missing).

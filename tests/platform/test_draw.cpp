@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/image.h"
 #include "platform/runtime.h"
@@ -148,6 +150,64 @@ TEST_F(Draw, NewAndResizedSurfacesAreTransparent) {
     EXPECT_EQ(surface_get_height(s), 3);
     EXPECT_TRUE(near(px(5, 2, s), {0, 0, 0, 0}));
     surface_free(s);
+}
+
+// A surface's GL storage waits for its first use as a target or source; what it shows is the
+// same as a surface stored at once.
+TEST_F(Draw, SurfaceStorageWaitsForTheFirstUse) {
+    auto stored = [] { return draw_stats().surfaces_stored; };
+    // Made, resized, asked about, copied unseen into an unseen surface and freed: nothing stored.
+    const long long none = stored();
+    int a = surface_create(6, 4), b = surface_create(6, 4);
+    EXPECT_TRUE(surface_resize(a, 8, 5));
+    EXPECT_TRUE(surface_exists(a));
+    EXPECT_EQ(surface_get_width(a), 8);
+    EXPECT_EQ(surface_get_height(a), 5);
+    EXPECT_TRUE(texture_exists(surface_get_texture(a)));
+    EXPECT_EQ(texture_get_width(surface_get_texture(a)), 8);
+    surface_copy(b, 0, 0, a);
+    surface_free(a);
+    surface_free(b);
+    EXPECT_EQ(stored(), none);
+
+    const int red = surface_create(4, 4);
+    surface_set_target(red);
+    draw_clear(c_red);
+    surface_reset_target();
+    struct Use {
+        const char* name;
+        std::function<void(int)> use;
+        Px shows;  // pixel (1, 1) of the surface after the use
+    };
+    const std::vector<Use> uses = {
+        {"target", [](int s) { surface_set_target(s); surface_reset_target(); }, {0, 0, 0, 0}},
+        {"drawn", [](int s) { draw_surface(s, 0, 0); }, {0, 0, 0, 0}},
+        {"copied into", [red](int s) { surface_copy(s, 0, 0, red); }, {255, 0, 0, 255}},
+        {"read back", [](int s) { surface_read_pixels(s, 0, 0, 1, 1); }, {0, 0, 0, 0}},
+    };
+    for (const Use& u : uses) {
+        const int s = surface_create(4, 4);
+        const long long before = stored();
+        u.use(s);
+        u.use(s);
+        EXPECT_EQ(stored(), before + 1) << u.name;
+        EXPECT_TRUE(near(px(1, 1, s), u.shows)) << u.name << ": " << str(px(1, 1, s));
+        surface_free(s);
+    }
+    EXPECT_TRUE(near(px(1, 1), {0, 0, 0, 255}));  // the unseen surface drew nothing
+
+    // An unseen source copied into a drawn surface clears the rectangle, as a transparent
+    // surface would, without being stored itself.
+    const int unseen = surface_create(2, 2);
+    const long long before = stored();
+    surface_copy(red, 1, 1, unseen);
+    EXPECT_EQ(stored(), before);
+    EXPECT_TRUE(near(px(1, 1, red), {0, 0, 0, 0}));
+    EXPECT_TRUE(near(px(2, 2, red), {0, 0, 0, 0}));
+    EXPECT_TRUE(near(px(0, 0, red), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(px(3, 3, red), {255, 0, 0, 255}));
+    surface_free(unseen);
+    surface_free(red);
 }
 
 TEST_F(Draw, TargetStackNestsAndCopiesTheFrameDrawnSoFar) {

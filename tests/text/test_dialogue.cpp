@@ -1,7 +1,10 @@
 // Dialogue texts driven as a story, typed by the renderer in every frame's draw.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/jumps.h"
 #include "engine/motion/ease.h"
@@ -273,6 +276,49 @@ TEST_F(Dialogue, AReplayJumpPassingACreateTypesItAtOnceAndStagesNothing) {
     EXPECT_EQ(text("txt").num(text_char_index), text("txt").num(text_char_count));
     EXPECT_EQ(flag("Amy", char_talking), 0);
     EXPECT_TRUE(staged().empty());
+}
+
+// Four lines in turn; `jump_to` > 0 jumps there from the first line in the second step, else a
+// continue every four steps plays line by line. Answers the frame once the last line has
+// settled, and the surfaces given GL storage in the step of the jump.
+struct Lines {
+    std::vector<std::uint8_t> frame;
+    long long stored_in_jump = 0;
+};
+
+TEST_F(Dialogue, LinesAReplayPassesAreNeverStoredAndTheStageDrawsAsPlayed) {
+    auto play_lines = [&](int jump_to) {
+        std::vector<std::function<void()>> events = {[] { say("First line of the scene."); }};
+        for (std::string l : {"Second, a little longer line.", "Third.", "The fourth and last."})
+            events.push_back([l] { tavelo_text_replace("txt", "Bob", l, -1, -1, 0.5); });
+        speed = 0;  // every line types in its first frame
+        Lines out;
+        if (jump_to > 0) {
+            play(events, 2);
+            const long long before = plat::draw_stats().surfaces_stored;
+            plat::with_instance(e, [jump_to] { tavelo_goto(jump_to); });
+            run(1);
+            EXPECT_EQ(e->event_current, jump_to);
+            out.stored_in_jump = plat::draw_stats().surfaces_stored - before;
+            run(18);
+        } else {
+            continue_at({4, 8, 12});
+            play(events, 20);
+        }
+        EXPECT_EQ(e->event_current, jump_to > 0 ? jump_to : 3);
+        const int app = plat::application_surface();
+        out.frame = plat::surface_read_pixels(app, 0, 0, plat::surface_get_width(app),
+                                              plat::surface_get_height(app));
+        fresh();
+        return out;
+    };
+    const Lines played = play_lines(0);
+    const Lines replayed = play_lines(3);
+    const Lines next = play_lines(1);
+    ASSERT_FALSE(played.frame.empty());
+    EXPECT_TRUE(replayed.frame == played.frame);
+    // Passing two more lines stores nothing more than arriving at the next one.
+    EXPECT_EQ(replayed.stored_in_jump, next.stored_in_jump);
 }
 
 }  // namespace
