@@ -51,8 +51,14 @@ std::string why_unwritable(const std::string& path) {
         if (kind != fs::file_type::not_found) return up.string() + " is not a folder";
         if (up == up.parent_path()) break;
     }
-    if (!fs::is_directory(parent, ec) && !fs::create_directories(parent, ec))
-        return "cannot make the folder " + parent.string() + ": " + ec.message();
+    if (!fs::is_directory(parent, ec)) {
+        std::error_code made;
+        fs::create_directories(parent, made);
+        // Another run may have made the folder in the meantime: only a folder still missing
+        // is a failure.
+        if (!fs::is_directory(parent, ec))
+            return "cannot make the folder " + parent.string() + ": " + made.message();
+    }
     const bool existed = fs::exists(p, ec);
     int fd = ::open(path.c_str(), O_WRONLY | (existed ? 0 : O_CREAT | O_EXCL) | O_CLOEXEC, 0644);
     if (fd < 0) return std::strerror(errno);
