@@ -454,6 +454,15 @@ bool gfx_open(SDL_Window* window, int app_width, int app_height) {
     return true;
 }
 
+void gfx_discard_pixels(bool on) {
+    if (!g.open) return;
+    flush();
+    if (on)
+        glEnable(GL_RASTERIZER_DISCARD);
+    else
+        glDisable(GL_RASTERIZER_DISCARD);
+}
+
 void gfx_close() {
     if (!g.open) return;
     batch.clear();

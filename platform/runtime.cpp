@@ -696,6 +696,7 @@ bool runtime_start(const RunOptions& options) {
         s.started = false;
         return false;
     }
+    if (options.headless && options.discard_pixels) internal::gfx_discard_pixels(true);
     internal::audio_open(options);  // without a device it says so once and runs silent
 
     s.frame_start = std::chrono::steady_clock::now();

@@ -234,6 +234,10 @@ struct RunOptions {
     std::string frames_dir;  // headless: where frames are written (empty: none)
     int frames_every = 0;    // headless: write every Nth frame into frames_dir (0: none)
     int window_width = 1280, window_height = 720;
+    // Headless: the frame's draw passes run in full (the drawing calls, surfaces and sizes as
+    // ever) but colour no pixel, for runs that read none back: what the frames, the screenshot
+    // and pixel reads show is then left blank. The fill is most of a headless frame's cost.
+    bool discard_pixels = false;
     std::string title = "Tavelo";
     std::uint64_t seed = 1;
     std::string program = "tavelo";  // the name the program's messages start with

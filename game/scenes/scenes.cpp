@@ -1,6 +1,8 @@
 #include "game/scenes/scenes.h"
 
 #include "game/frontend/rooms.h"
+#include "game/scenes/intro.h"
+#include "game/scenes/quote.h"
 #include "game/scenes/scene1.h"
 #include "game/scenes/scene9.h"
 #include "platform/runtime.h"
@@ -8,6 +10,10 @@
 namespace game {
 
 void scenes_register() {
+    game_set_room_object(room::intro_quote,
+                         plat::object_register<OpeningQuote>("obj_quote_for_start_screen"));
+    game_set_room_object(room::intro,
+                         plat::object_register<IntroVoiceover>("obj_amarels_intro_voiceover"));
     game_set_room_object(scene_room(1), plat::object_register<Scene1>("obj_verdora_ep2_sc1"));
     game_set_room_object(scene_room(9), plat::object_register<Scene9>("obj_verdora_ep2_sc9"));
 }

@@ -21,6 +21,9 @@ void gfx_prepare_window();
 // False (with a message on stderr) when no context can be made.
 bool gfx_open(SDL_Window* window, int app_width, int app_height);
 void gfx_close();
+// On: every draw and clear still runs its calls but colours no pixel (what is read back is
+// left as it was); off: drawing as usual.
+void gfx_discard_pixels(bool on);
 bool gfx_is_open();
 // Start of the frame's drawing: the application surface becomes the target and is cleared
 // to the room's background colour.

@@ -40,6 +40,12 @@ protected:
         game::game_setup();
         return h.start();
     }
+    // The same for runs that read no pixel back (whole scenes, the episode): the draw passes
+    // run in full but colour nothing, which is most of what a headless frame costs.
+    bool boot_without_pixels() {
+        h.options().discard_pixels = true;
+        return boot();
+    }
     template <class T>
     T* first() const {
         return h.first<T>();

@@ -100,7 +100,7 @@ Scene1Run play_scene1(plat::test::Harness& h, const std::string& choice) {
 
 TEST_F(GameTest, Scene1BuyingFoodRebuildsTheStageAndGoesToScene3) {
     write_progress("resume_game", 1);
-    ASSERT_TRUE(boot());
+    ASSERT_TRUE(boot_without_pixels());
     const Scene1Run r = play_scene1(h, "1");
     ASSERT_NE(r.outcome, Autoplay::Outcome::stalled) << r.report;
     EXPECT_EQ(r.rooms, (std::vector<std::string>{"rm_start_screen", "rm_scene1", "rm_scene3"}));
@@ -123,7 +123,7 @@ TEST_F(GameTest, Scene1BuyingFoodRebuildsTheStageAndGoesToScene3) {
 
 TEST_F(GameTest, Scene1KeepingTheMoneyPassesTheOtherBranchAndGoesToScene2) {
     write_progress("resume_game", 1);
-    ASSERT_TRUE(boot());
+    ASSERT_TRUE(boot_without_pixels());
     const Scene1Run r = play_scene1(h, "2");
     ASSERT_NE(r.outcome, Autoplay::Outcome::stalled) << r.report;
     EXPECT_EQ(r.rooms, (std::vector<std::string>{"rm_start_screen", "rm_scene1", "rm_scene2"}));
@@ -135,7 +135,7 @@ TEST_F(GameTest, Scene1KeepingTheMoneyPassesTheOtherBranchAndGoesToScene2) {
 
 TEST_F(GameTest, BackspaceInScene1LeavesForTheStartScreenAndKeepsTheProgress) {
     write_progress("resume_game", 1);
-    ASSERT_TRUE(boot());
+    ASSERT_TRUE(boot_without_pixels());
     h.run(2);
     click(first<MenuResumeGame>());
     ASSERT_TRUE(run_until_room(room::scene1, 40));

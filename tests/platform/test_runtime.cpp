@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw.h"
 #include "platform/runtime.h"
 #include "tests/support/harness.h"
 
@@ -306,6 +307,26 @@ TEST_F(RuntimeTest, DrawSwitchAndVisibilityAndDepthOrder) {
     ASSERT_TRUE(h.run(1));
     EXPECT_EQ(actors[0]->draws, 2);
     EXPECT_EQ(actors[2]->draws, 1);
+}
+
+// With the pixels discarded the draw events run as ever, but the frame is never coloured: not
+// even the room's background clear reaches it.
+TEST(RuntimeDraw, DiscardedPixelsLeaveTheFrameBlankWhileEveryDrawEventRuns) {
+    for (bool discard : {false, true}) {
+        test::object<Actor>("obj_actor");
+        RunOptions o = test::Harness::default_options();
+        o.discard_pixels = discard;
+        test::Harness h(o);
+        RoomDef r;
+        r.width = 1280;
+        r.height = 720;
+        r.background = c_white;
+        r.instances.push_back({object_index<Actor>(), 0, 0});
+        h.add_room(r);
+        ASSERT_TRUE(h.run(3));
+        EXPECT_EQ(h.first<Actor>()->draws, 3) << discard;
+        EXPECT_EQ(h.pixel(5, 5), discard ? 0u : 0xFFFFFFFFu) << discard;
+    }
 }
 
 TEST_F(RuntimeTest, EventPerformAndWithInstanceSetSelf) {
