@@ -2,7 +2,10 @@
 // label to the last event) and a read-skip over 1k, 10k and 100k events, in events per second;
 // the event guards of one step at 100k events, in nanoseconds per event; and a full-screen
 // toggle at event 100k (the display refresh replays the story to the current event), in
-// seconds until the stage is back. Runs headless on the offscreen driver.
+// seconds until the stage is back. The replay also counts the surfaces given GL storage and the
+// GL draw calls of its pass (a line it passes should cost neither). Rates are given by the wall
+// clock and by the engine thread's CPU time, the steadier on a loaded machine. Runs headless on
+// the offscreen driver.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 
 #include "bench/story/story_gen.h"
 #include "engine/core/jumps.h"
+#include "platform/draw.h"
 #include "platform/runtime.h"
 #include "platform/window.h"
 
@@ -23,21 +27,21 @@ double seconds_since(Clock::time_point t0) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// CPU seconds of the whole process, the rasterizer's threads included: on a shared, loaded
-// machine a steadier figure than the wall clock.
-double process_cpu() {
+// CPU seconds of the engine's thread (the rasterizer's threads are not counted): on a shared,
+// loaded machine a steadier figure than the wall clock.
+double thread_cpu() {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Times one pass: wall time as the iteration's time, process CPU time added to `cpu`.
+// Times one pass: wall time as the iteration's time, the thread's CPU time added to `cpu`.
 template <class F>
 void timed(benchmark::State& state, double& cpu, F&& pass) {
     const auto t0 = Clock::now();
-    const double c0 = process_cpu();
+    const double c0 = thread_cpu();
     pass();
-    cpu += process_cpu() - c0;
+    cpu += thread_cpu() - c0;
     state.SetIterationTime(seconds_since(t0));
 }
 
@@ -76,10 +80,14 @@ void BM_Replay(benchmark::State& state) {
             state.SkipWithError("the story did not return to event 0");
             return;
         }
+        const plat::DrawStats d0 = plat::draw_stats();
         timed(state, cpu, [&] {
             bench_story::request(*s, [] { tavelo_goto("last"); });
             plat::runtime_frame();
         });
+        const plat::DrawStats d1 = plat::draw_stats();
+        state.counters["surfaces_stored"] = static_cast<double>(d1.surfaces_stored - d0.surfaces_stored);
+        state.counters["gl_batches"] = static_cast<double>(d1.batches - d0.batches);
         if (s->event_current != n - 1) {
             state.SkipWithError("the replay did not reach the last event");
             return;

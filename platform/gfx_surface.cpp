@@ -83,16 +83,21 @@ void clear_rect(const Surf& d, int x, int y, int w, int h) {
 // from. False (and the surface is gone, as a lost one is) when the driver cannot make it.
 bool back(int handle, Surf& s) {
     if (s.backed()) return true;
-    if (!is_open()) return false;
+    // Binding the target again below asks for storage once more: not while making it.
+    static bool making = false;
+    if (!is_open() || making) return false;
+    making = true;
     flush();
     const bool ok = make_gl(s);
-    if (ok) count_surface_stored();
-    if (!ok) free_gl(s);
-    bind_current_target();
-    if (!ok) {
+    if (ok) {
+        count_surface_stored();
+    } else {
+        free_gl(s);
         std::fprintf(stderr, "gfx: a %dx%d surface cannot be made\n", s.w, s.h);
-        drop(handle);
+        if (handle != app) drop(handle);
     }
+    bind_current_target();
+    making = false;
     return ok;
 }
 
@@ -216,27 +221,26 @@ bool surface_resize(int s, int w, int h) {
     if (!p || w < 1 || h < 1) return false;
     const int max = gl_max_side();
     if (w > max || h > max) return false;
-    // A resized surface is transparent again: without storage it stays without; with storage,
-    // storage of the new size (a target must keep a framebuffer to draw in).
-    const bool had_gl = p->backed();
-    if (had_gl) flush();
+    // A resized surface is transparent again, so it has no storage until its next use; one
+    // that is drawn into (a target, the application surface) gets storage of the new size now.
+    if (p->backed()) flush();
     free_gl(*p);
     p->w = w;
     p->h = h;
-    if (!had_gl) return true;
-    bool ok = make_gl(*p);
+    bool drawn_into = s == app;
     // Targets on this surface keep drawing in its pixels.
     for (Target& t : stack)
-        if (t.surface == s && t.cx == 0 && t.cy == 0 && t.vx == 0 && t.vy == 0) {
-            t.cw = w;
-            t.ch = h;
-            t.vw = w;
-            t.vh = h;
+        if (t.surface == s) {
+            drawn_into = true;
+            if (t.cx == 0 && t.cy == 0 && t.vx == 0 && t.vy == 0) {
+                t.cw = w;
+                t.ch = h;
+                t.vw = w;
+                t.vh = h;
+            }
         }
-    bind_current_target();
     // A surface the driver cannot make again is gone, so its users make a new one.
-    if (!ok && s != app) drop(s);
-    return ok;
+    return !drawn_into || back(s, *p);
 }
 
 int surface_get_width(int s) {

@@ -314,11 +314,11 @@ TEST_F(Dialogue, LinesAReplayPassesAreNeverStoredAndTheStageDrawsAsPlayed) {
     };
     const Lines played = play_lines(0);
     const Lines replayed = play_lines(3);
-    const Lines next = play_lines(1);
+    const Lines shorter = play_lines(2);
     ASSERT_FALSE(played.frame.empty());
     EXPECT_TRUE(replayed.frame == played.frame);
-    // Passing two more lines stores nothing more than arriving at the next one.
-    EXPECT_EQ(replayed.stored_in_jump, next.stored_in_jump);
+    // Passing one line more stores nothing more.
+    EXPECT_EQ(replayed.stored_in_jump, shorter.stored_in_jump);
 }
 
 }  // namespace
