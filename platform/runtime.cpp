@@ -91,8 +91,15 @@ State& st() {
 
 // Keeps the running instance for the length of one event.
 struct SelfScope {
-    explicit SelfScope(Instance* i) { st().self_stack.push_back(i); }
-    ~SelfScope() { st().self_stack.pop_back(); }
+    explicit SelfScope(Instance* i) {
+        st().self_stack.push_back(i);
+        detail::running_instance = i;
+    }
+    ~SelfScope() {
+        auto& stack = st().self_stack;
+        stack.pop_back();
+        detail::running_instance = stack.empty() ? nullptr : stack.back();
+    }
     SelfScope(const SelfScope&) = delete;
     SelfScope& operator=(const SelfScope&) = delete;
 };
@@ -481,8 +488,6 @@ void event_perform(Instance* inst, EventKind kind, int number) {
     dispatch(inst, kind, number);
 }
 
-Instance* self() { return st().self_stack.empty() ? nullptr : st().self_stack.back(); }
-
 void with_instance(Instance* inst, const std::function<void()>& fn) {
     if (!inst || !fn) return;
     SelfScope scope(inst);
@@ -766,6 +771,7 @@ void runtime_shutdown() {
     s.draw_on = true;
     debug_overlay_on = false;
     s.self_stack.clear();
+    detail::running_instance = nullptr;
     close_platform();
     input_script_clear();
     internal::input_reset();

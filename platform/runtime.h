@@ -177,8 +177,11 @@ std::vector<T*> instances_of_type() {  // live instances that are a T (or derive
 void event_perform(Instance* inst, EventKind kind, int number = 0);
 
 // The running instance ("self"): the one whose event is running, or the one a with_instance
-// block runs as. nullptr outside any event.
-Instance* self();
+// block runs as. nullptr outside any event. Asked at every engine call, so it is one read.
+namespace detail {
+inline Instance* running_instance = nullptr;  // the top of the runtime's stack of events
+}
+inline Instance* self() { return detail::running_instance; }
 // Runs fn with `inst` as the running instance, then restores the previous one.
 void with_instance(Instance* inst, const std::function<void()>& fn);
 

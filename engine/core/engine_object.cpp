@@ -59,7 +59,14 @@ plat::Value EngineObject::get_member(std::string_view name) const {
     return HostObject::get_member(name);
 }
 
-EngineObject* sys_engine() { return dynamic_cast<EngineObject*>(plat::self()); }
+EngineObject* sys_engine_of(plat::Instance* inst) { return dynamic_cast<EngineObject*>(inst); }
+
+void sys_engine_step_begin() {
+    plat::Instance* s = plat::self();
+    sys_step_engine = StepEngine{s, s ? s->id() : -1, sys_engine_of(s)};
+}
+
+void sys_engine_step_end() { sys_step_engine = StepEngine{}; }
 
 int sys_console_font() {
     const bool large = global.display_width >= 2500 || global.display_height >= 1400;

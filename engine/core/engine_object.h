@@ -175,8 +175,29 @@ protected:
     plat::Value get_member(std::string_view name) const override;
 };
 
-// The running engine object: plat::self() when it is an EngineObject, else nullptr.
-EngineObject* sys_engine();
+// The running engine object: plat::self() when it is an EngineObject, else nullptr. The step
+// finds it once: its start (tavelo_event_set_target) remembers the running instance and its
+// end forgets it, so that the guards and actions of the step, which ask for it at every call,
+// answer without testing the instance's type. Any other instance running meanwhile (one made
+// by a jump to another object, whose creation event runs at once) is still tested.
+struct StepEngine {
+    // The instance whose step runs, as its start found it. The id as well as the address: an
+    // instance made after this one's memory was released may take the same address, never the
+    // id (an instance changed into another object keeps the id, at another address).
+    const plat::Instance* host = nullptr;
+    int id = -1;
+    EngineObject* engine = nullptr;
+};
+inline StepEngine sys_step_engine;
+EngineObject* sys_engine_of(plat::Instance* inst);  // the type test
+inline EngineObject* sys_engine() {
+    plat::Instance* s = plat::self();
+    if (s && s == sys_step_engine.host && s->id() == sys_step_engine.id)
+        return sys_step_engine.engine;
+    return sys_engine_of(s);
+}
+void sys_engine_step_begin();
+void sys_engine_step_end();
 
 // Makes the running instance an engine object: resets its variables and creates the thirteen
 // entity tables and the camera row. Never frees tables of an earlier init (call it on a fresh

@@ -20,6 +20,7 @@ void sys_action_reset(EngineObject& e) {
 }
 
 void tavelo_event_set_target() {
+    sys_engine_step_begin();
     EngineObject* e = sys_engine();
     if (!e) return;
     e->event_id = -1;
@@ -225,9 +226,15 @@ void audio_clock(EngineObject& e) {
     }
 }
 
+// The step's end forgets the step's engine object on every way out.
+struct StepEnd {
+    ~StepEnd() { sys_engine_step_end(); }
+};
+
 }  // namespace
 
 void tavelo_event_reset_target() {
+    const StepEnd forget;
     EngineObject* e = sys_engine();
     if (!e) return;
 

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "engine/core/engine_object.h"
 #include "platform/script.h"
 #include "platform/value.h"
 
@@ -26,8 +27,23 @@ void tavelo_event_reset_target();
 // event pause in seconds (negative: until the continue input), every later number the no-skip
 // flag. True when the block runs this step.
 bool tavelo_event_v(std::span<const plat::Value> args);
+// The guard of an event that is not current, while no skip runs: numbers the block and answers
+// true ("passed") before any argument is looked at; false when the block needs the full guard.
+// Every guard of every step comes here first, so it stays inline.
+inline bool sys_event_passes() {
+    EngineObject* e = sys_engine();
+    // The labels are recorded in the first step and a running skip takes its own path, so
+    // only there is more to do for an event that is not current.
+    if (!e || e->event_count == 0 || e->event_skip >= 0 || e->event_id + 1 == e->event_current)
+        return false;
+    e->event_id += 1;
+    e->event_entered = 0;
+    e->event_exit = 1;
+    return true;
+}
 template <class... A>
 bool tavelo_event(A&&... args) {
+    if (sys_event_passes()) return false;
     const std::array<plat::Value, sizeof...(A)> v{plat::Value(std::forward<A>(args))...};
     return tavelo_event_v(v);
 }

@@ -292,4 +292,40 @@ TEST_F(StoryTest, ScriptExecuteCallsOnceAndTheExtFormAlsoDuringSkips) {
                                                       "2:create end"}));
 }
 
+// An instance that is not an engine object.
+struct PlainInstance : plat::Instance {};
+
+// The step finds its engine object once; an instance made or run inside the step, and every
+// instance outside it, is still told by its own type.
+TEST_F(StoryTest, TheStepsEngineObjectAndEveryOtherInstanceAnswerForThemselves) {
+    Story* s = nullptr;
+    plat::Instance* other = nullptr;
+    plat::Instance* plain = nullptr;
+    std::vector<const EngineObject*> seen;  // in the story's third step
+    Story::script = [&] {
+        if (plat::self() != s) return;  // the other story's own steps
+        if (story::step == 3) {
+            seen.push_back(sys_engine());
+            // Its creation event makes the new instance an engine object, not this one again.
+            other = plat::instance_create(0, 0, plat::test::object<OtherStory>());
+            plain = plat::instance_create(0, 0, plat::test::object<PlainInstance>());
+            plat::with_instance(other, [&] { seen.push_back(sys_engine()); });
+            plat::with_instance(plain, [&] { seen.push_back(sys_engine()); });
+            seen.push_back(sys_engine());
+        }
+        if (tavelo_event()) wait(100);
+    };
+    s = start();
+    run_to(4);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(seen, (std::vector<const EngineObject*>{s, static_cast<OtherStory*>(other),
+                                                      nullptr, s}));
+    EXPECT_EQ(s->event_count, 1);  // not initialised again by the other's creation
+    EXPECT_TRUE(plat::grid_exists(static_cast<OtherStory*>(other)->ds_text));
+    // Outside any step.
+    plat::with_instance(s, [&] { EXPECT_EQ(sys_engine(), s); });
+    plat::with_instance(plain, [&] { EXPECT_EQ(sys_engine(), nullptr); });
+    EXPECT_EQ(sys_engine(), nullptr);
+}
+
 }  // namespace
