@@ -144,15 +144,20 @@ void grid_clear(Handle g, const Value& v) {
 void grid_sort(Handle g, int column, bool ascending) {
     GridData* d = grids().get(g);
     if (!d || column < 0 || column >= d->width || d->height < 2) return;
-    std::vector<int> rows(static_cast<size_t>(d->height));
-    std::iota(rows.begin(), rows.end(), 0);
     // Equal keys keep their order in both directions: descending compares b < a rather than
     // reversing an ascending result.
-    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+    auto before = [&](int a, int b) {
         const Value& va = d->at(column, a);
         const Value& vb = d->at(column, b);
         return ascending ? value_less(va, vb) : value_less(vb, va);
-    });
+    };
+    // Rows already in order stay where they are, as the stable sort would leave them.
+    bool ordered = true;
+    for (int r = 1; r < d->height && ordered; ++r) ordered = !before(r, r - 1);
+    if (ordered) return;
+    std::vector<int> rows(static_cast<size_t>(d->height));
+    std::iota(rows.begin(), rows.end(), 0);
+    std::stable_sort(rows.begin(), rows.end(), before);
     std::vector<Value> cells;
     cells.reserve(d->cells.size());
     for (int r : rows)

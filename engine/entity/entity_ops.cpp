@@ -104,6 +104,7 @@ void modify(const EntityPick& pick, Form form, const Targets& to, double duratio
             sys_action_term();
             return;
         }
+        bool depth_changed = false;
         for (int r : at.rows) {
             const TableRow row{at.table, r};
             if (moves)
@@ -121,11 +122,15 @@ void modify(const EntityPick& pick, Form form, const Targets& to, double duratio
                 for (int i = 0; i < 5; ++i) row.set(ent_start_col1 + i, row.get(ent_col1 + i));
             if (kind.start) kind.start(row);
             row.set(ent_modify_timer, tween_timer_start(duration));
-            if (moves) row.set(ent_z, to.z);
+            if (moves && !(row.get(ent_z).is_number() && row.num(ent_z) == to.z)) {
+                row.set(ent_z, to.z);
+                depth_changed = true;
+            }
         }
-        // Depth is never tweened; a single entity's new depth re-sorts at once, id_all keeps
-        // the order since every row takes the same depth.
-        if (moves && !pick.all) sys_grid_sort_depth(at.table);
+        // Depth is never tweened; a single entity's new depth re-sorts at once (a move at the
+        // same depth leaves the order as it is), id_all keeps the order since every row takes
+        // the same depth.
+        if (depth_changed && !pick.all) sys_grid_sort_depth(at.table);
     }
     if (paused()) return;
     const EntityRows at = rows_of(pick, *e);

@@ -126,6 +126,34 @@ TEST(Grid, SortIsStableInBothDirections) {
     EXPECT_EQ(column(n, 1), (std::vector<Value>{"a", "c", "b", "d"}));
 }
 
+TEST(Grid, RowsAlreadyInOrderStayAndOneOutOfPlaceIsSorted) {
+    // Keys by row, the order the descending sort leaves (by original row), and the ascending.
+    struct Case {
+        const char* name;
+        std::vector<Value> keys;
+        std::vector<int> descending, ascending;
+    };
+    const std::vector<Case> cases = {
+        {"in order with ties", {9, 5, 5, 1}, {0, 1, 2, 3}, {3, 1, 2, 0}},
+        {"all equal", {3, 3, 3}, {0, 1, 2}, {0, 1, 2}},
+        {"last row appended deeper", {9, 5, 1, 7}, {0, 3, 1, 2}, {2, 1, 3, 0}},
+        {"first row out of place", {0, 9, 5, 1}, {1, 2, 3, 0}, {0, 3, 2, 1}},
+        {"texts above numbers", {"t", 9, "t", 1}, {0, 2, 1, 3}, {3, 1, 0, 2}},
+    };
+    for (const Case& c : cases)
+        for (bool ascending : {false, true}) {
+            std::vector<std::vector<Value>> rows;
+            for (size_t r = 0; r < c.keys.size(); ++r)
+                rows.push_back({c.keys[r], static_cast<double>(r)});
+            Handle g = make_grid(rows);
+            grid_sort(g, 0, ascending);
+            std::vector<Value> want;
+            for (int r : ascending ? c.ascending : c.descending) want.push_back(r);
+            EXPECT_EQ(column(g, 1), want) << c.name << (ascending ? ", ascending" : "");
+            grid_destroy(g);
+        }
+}
+
 TEST(Grid, CopyAddAndFind) {
     Handle a = make_grid({{1, "x"}, {2, "y"}});
     Handle b = grid_create(5, 5);
