@@ -2,16 +2,20 @@
 // Plays one story room headless as a player would: the autoplay driver presses Resume (the
 // test has written the scene's progress value), sends a continue every few frames and answers
 // the decisions from its choices, until the room after the scene is entered. Records the rooms,
-// how often each voice clip of a range started, and lets the test look at every frame.
+// how often each voice clip of a range started, and lets the test look at every frame (inside
+// the scene's own instance, so the engine's queries answer for it). The run stops early, with
+// no input queued, once `until` answers true.
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/core/queries.h"
 #include "game/frontend/game_assets.h"
 #include "game/main/autoplay.h"
 #include "platform/audio.h"
 #include "platform/runtime.h"
+#include "platform/services.h"
 #include "tests/support/harness.h"
 
 struct SceneRun {
@@ -25,7 +29,8 @@ struct SceneRun {
 
 template <class Scene>
 SceneRun play_scene(plat::test::Harness& h, const std::string& choices, int first_clip,
-                    int last_clip, const std::function<void(Scene&)>& each_frame = {}) {
+                    int last_clip, const std::function<void(Scene&)>& each_frame = {},
+                    const std::function<bool(Scene&)>& until = {}) {
     SceneRun out;
     game::AutoplayConfig c;
     c.resume = true;
@@ -44,11 +49,32 @@ SceneRun play_scene(plat::test::Harness& h, const std::string& choices, int firs
             if (now && !playing[clip]) ++out.starts[clip];
             playing[clip] = now;
         }
-        if (Scene* s = h.first<Scene>(); s && each_frame) each_frame(*s);
+        Scene* s = h.first<Scene>();
+        if (s && each_frame) plat::with_instance(s, [&] { each_frame(*s); });
+        if (s && until && until(*s)) break;
         if (a.rooms_entered().size() >= 3) break;  // the scene's next room
     }
     for (const std::string& r : plat::service_log().ads_requests) out.ads_shown += r == "video_show";
     out.rooms = a.rooms_entered();
     out.report = a.stall_report();
     return out;
+}
+
+// A column of an entity's row, read in the running object; -1 when there is no such entity.
+inline plat::Value entity_value(const plat::Value& id, double type, int table, int column) {
+    const plat::Value r = tavelo_get_index(id, type);
+    if (!r.is_number()) return -1;
+    return plat::grid_get(table, column, r.as_int());
+}
+
+// Runs frames with no input at all until the scene's current event is `event` (false when it
+// never comes within `frames`).
+template <class Scene>
+bool reaches_event_unaided(plat::test::Harness& h, int event, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (!h.run(1)) return false;
+        const Scene* s = h.first<Scene>();
+        if (s && s->event_current == event) return true;
+    }
+    return false;
 }
