@@ -113,7 +113,8 @@ std::string SceneObject::caption(std::string_view option_id) const {
     return std::string(story_text(story_key(object_name(), option_id)));
 }
 
-void SceneObject::dialogue_layer(std::string_view speaker, const std::string& text) {
+void SceneObject::dialogue_layer(std::string_view speaker, const std::string& text,
+                                 bool with_music) {
     const plat::Value wipe = script(trans_wipe_up);
     tavelo_textbox_create_ext("tb", spr(67), -1, -1, W() / 2, H() - 120, 0, scale_relative, wipe,
                               0.75, 1);
@@ -122,7 +123,7 @@ void SceneObject::dialogue_layer(std::string_view speaker, const std::string& te
     tavelo_label_create("names", -1, 0.1 * W(), H() - 230, -1, 0.5 * W(), fnt(1), magenta, wipe,
                         1);
     tavelo_prompt_create("prompt", spr(15), -4, spr(16), -1, -1, -1, script(trans_fade), 1);
-    tavelo_audio_play_music("bg_music", snd(195), 0.2, 10);
+    if (with_music) tavelo_audio_play_music("bg_music", snd(195), 0.2, 10);
 }
 
 void SceneObject::first_line(std::string_view speaker, const std::string& text) {

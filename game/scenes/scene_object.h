@@ -58,8 +58,9 @@ protected:
     // The dialogue layer of an opening event: the panel "tb" at twice its sprite's size, the
     // dialogue text "txt" with the first line when a speaker is given (a scene that shows its
     // first line later calls first_line then), the automatic label "names", the prompt
-    // "prompt" and the music "bg_music".
-    void dialogue_layer(std::string_view speaker = {}, const std::string& text = {});
+    // "prompt" and, unless the scene started it already, the music "bg_music".
+    void dialogue_layer(std::string_view speaker = {}, const std::string& text = {},
+                        bool with_music = true);
     static void first_line(std::string_view speaker, const std::string& text);
     // A dialogue line: the event's row replaces "txt" with a 0.5 s cross-fade, and its clips
     // play under the row's voice id.
