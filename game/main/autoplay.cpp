@@ -91,7 +91,7 @@ void Autoplay::drive_decision() {
 void Autoplay::before_frame() {
     const int r = plat::room_current();
     if (r < 0) return;
-    if (r == room::start_screen) {
+    if (r == room::start_screen && !config_.finished) {
         if (room_frames_ == 10)
             click_instance_of(config_.resume ? plat::object_index<MenuResumeGame>()
                                              : plat::object_index<MenuNewGame>());
@@ -118,9 +118,12 @@ Autoplay::Outcome Autoplay::after_frame() {
     } else {
         ++room_frames_;
     }
-    if (r == room::end_room && room_frames_ > 31 &&
-        (questions_asked() > questions_at_entry_ || progress().set_rated != 0))
+    if (config_.finished) {
+        if (config_.finished()) return Outcome::finished;
+    } else if (r == room::end_room && room_frames_ > 31 &&
+               (questions_asked() > questions_at_entry_ || progress().set_rated != 0)) {
         return Outcome::finished;
+    }
 
     const Where w = where_now();
     if (w == where_) {
@@ -170,8 +173,8 @@ int autoplay_run(plat::RunOptions run, const AutoplayConfig& config) {
         std::fprintf(stderr, "%s\n", driver.stall_report().c_str());
         status = 3;
     } else if (outcome != Autoplay::Outcome::finished) {
-        std::fprintf(stderr, "autoplay: %s before the end screen, in room %s\n",
-                     ended ? "the game ended" : "the frame limit came",
+        std::fprintf(stderr, "autoplay: %s before %s, in room %s\n",
+                     ended ? "the game ended" : "the frame limit came", config.goal.c_str(),
                      plat::room_get_name(plat::room_current()).c_str());
         status = 1;
     }
@@ -180,9 +183,9 @@ int autoplay_run(plat::RunOptions run, const AutoplayConfig& config) {
     if (!run.screenshot.empty()) plat::surface_save_png(plat::application_surface(), run.screenshot);
     const long long frames = plat::frame_number();
     plat::runtime_shutdown();
-    std::printf("autoplay: %s after %lld frames; frames in %s, sound in %s\n",
-                status == 0 ? "reached the end screen" : "stopped", frames,
-                fs::absolute(run.frames_dir, ec).c_str(), fs::absolute(run.audio_out, ec).c_str());
+    std::printf("autoplay: %s%s after %lld frames; frames in %s, sound in %s\n",
+                status == 0 ? "reached " : "stopped", status == 0 ? config.goal.c_str() : "",
+                frames, fs::absolute(run.frames_dir, ec).c_str(), fs::absolute(run.audio_out, ec).c_str());
     return status;
 }
 

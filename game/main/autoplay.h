@@ -5,6 +5,7 @@
 // its choices by keyboard (Down and Enter for the first option, Up and Enter for the second);
 // on the end screen it waits for the rating question. A watchdog stops a run whose room,
 // object and event have stood still too long and names where.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct AutoplayConfig {
     int continue_every = 12;        // frames between continues
     double watchdog_seconds = 90;   // game time one (room, object, event) may last
     bool print_rooms = true;        // "room NAME" on stdout for every room entered
+    // Where the run ends when not at the end screen (the sample tour's last event): true once
+    // it is reached. With it set, nothing is pressed on a start screen.
+    std::function<bool()> finished;
+    std::string goal = "the end screen";  // what the run's report calls where it ends
 };
 
 class Autoplay {
@@ -62,8 +67,8 @@ private:
 
 // The whole autoplay run: frames every few seconds to out/frames and the mixed sound to
 // out/autoplay.wav (unless the run options name other places), the loop, the report. Answers
-// the exit status: 0 at the end screen, 3 when the run stood still, 1 when the game ended or
-// the frame limit came first.
+// the exit status: 0 at the end screen (or the config's goal), 3 when the run stood still, 1
+// when the game ended or the frame limit came first.
 int autoplay_run(plat::RunOptions run, const AutoplayConfig& config);
 
 }  // namespace game

@@ -14,7 +14,9 @@ void game_usage(FILE* to) {
                  "  --autoplay CHOICES   play by itself; CHOICES is a string of 1s and 2s, one a\n"
                  "                       decision in order (1 the first option; 1 where it runs out)\n"
                  "  --resume             with --autoplay: press Resume instead of New game\n"
-                 "  --rate yes|no        the answer to the rating question without a real dialog\n");
+                 "  --rate yes|no        the answer to the rating question without a real dialog\n"
+                 "  --tour               play the engine's sample tour instead of the game\n"
+                 "  --voice-lang TAG     with --tour: the voices' language, en-US or ja\n");
 }
 
 bool fail(const std::string& why) {
@@ -69,6 +71,13 @@ bool parse_game_options(int argc, char** argv, GameOptions& g, plat::RunOptions&
                 return fail("--rate wants yes or no");
             g.rate_set = true;
             g.rate = value == "yes";
+        } else if (name == "--tour") {
+            if (has_inline) return fail("--tour takes no value");
+            g.tour = true;
+        } else if (name == "--voice-lang") {
+            if (!take_value(value) || (value != "en-US" && value != "ja"))
+                return fail("--voice-lang wants en-US or ja");
+            g.voice_lang = value;
         } else if (name == "--help") {
             game_usage(stdout);
             rest.push_back(argv[i]);
@@ -77,6 +86,8 @@ bool parse_game_options(int argc, char** argv, GameOptions& g, plat::RunOptions&
         }
     }
     if (g.resume && !g.autoplay) return fail("--resume goes with --autoplay");
+    if (g.resume && g.tour) return fail("--resume is the game's, not the tour's");
+    if (!g.voice_lang.empty() && !g.tour) return fail("--voice-lang goes with --tour");
     return plat::parse_run_options(static_cast<int>(rest.size()), rest.data(), run, program);
 }
 

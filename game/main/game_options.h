@@ -7,6 +7,10 @@
 //                       the mixed sound to out/, exits 0 at the end screen
 //   --resume            with --autoplay: press Resume instead of New game
 //   --rate yes|no       the answer of the rating question where no real dialog can be shown
+//   --tour              plays the engine's sample tour in a room of its own instead of the
+//                       game; with --autoplay CHOICES (one answer: 1 yes, 2 no) it exits 0 once
+//                       the tour's last event has run
+//   --voice-lang TAG    with --tour: the language of the voices, en-US (default) or ja
 #include <string>
 #include <vector>
 
@@ -20,6 +24,8 @@ struct GameOptions {
     bool resume = false;
     bool rate_set = false;
     bool rate = false;
+    bool tour = false;
+    std::string voice_lang;
 };
 
 // Whether CHOICES is well formed (only '1' and '2', at most 64); `why` says what is wrong.

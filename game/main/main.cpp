@@ -6,6 +6,8 @@
 #include "game/main/autoplay.h"
 #include "game/main/game_options.h"
 #include "game/main/game_setup.h"
+#include "game/sample/tour.h"
+#include "game/sample/tour_room.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 
@@ -23,13 +25,24 @@ int main(int argc, char** argv) {
     const bool no_display = !run.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
     if (no_display) run.headless = true;
     if (!options.autoplay && run.headless && run.frames < 0) {
-        std::printf("tavelo_game: no window; the game plays by itself (as --autoplay \"\")\n");
+        std::printf("tavelo_game: no window; the %s plays by itself (as --autoplay \"\")\n",
+                    options.tour ? "tour" : "game");
         options.autoplay = true;
     }
-    game::game_setup();
+    if (options.tour) {
+        run.title = "Tavelo - the sample tour";
+        game::tour_voice_lang() = options.voice_lang;
+        game::tour_setup();
+    } else {
+        game::game_setup();
+    }
     if (!options.autoplay) return plat::run(run);
     game::AutoplayConfig config;
     config.choices = options.choices;
     config.resume = options.resume;
+    if (options.tour) {
+        config.finished = game::tour_finished;
+        config.goal = "the tour's last event";
+    }
     return game::autoplay_run(run, config);
 }

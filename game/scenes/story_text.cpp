@@ -15,6 +15,8 @@ constexpr SpeakerVoice voices[] = {
     {"Lara", "en-us+f5", 72, 175},    {"Yetu", "en-us+f2", 80, 180},
     {"Bayo", "en-us+m6", 52, 185},    {"Zino", "en-us+m3", 40, 160},
     {"Uncle", "en+m7", 24, 140},      {"Yongu", "en+m2", 20, 130},
+    // The sample tour's two robots.
+    {"Robo Joe", "en-us+robosoft", 38, 160}, {"Robo Schmo", "en-us+robosoft3", 66, 175},
 };
 
 // Every room's lines, in room order, gathered once.
@@ -31,6 +33,14 @@ const std::vector<StoryLine>& all_lines() {
 }  // namespace
 
 std::span<const StoryLine> story_lines() { return all_lines(); }
+
+std::span<const NamedClip> named_clips() { return story_clips_tour(); }
+
+const NamedClip* named_clip(std::string_view name) {
+    for (const NamedClip& c : named_clips())
+        if (c.name == name) return &c;
+    return nullptr;
+}
 
 const StoryLine* story_line(std::string_view key) {
     for (const StoryLine& l : all_lines())
@@ -60,6 +70,16 @@ SpeakerVoice speaker_voice(std::string_view speaker) {
     for (const SpeakerVoice& v : voices)
         if (v.speaker == first) return v;
     return {speaker, "en", 50, 160};
+}
+
+SpeakerVoice speaker_voice(std::string_view speaker, std::string_view lang,
+                           std::string& storage) {
+    SpeakerVoice v = speaker_voice(speaker);
+    if (lang != "ja" && !lang.starts_with("ja-")) return v;
+    const size_t plus = v.voice.find('+');
+    storage = "ja" + std::string(plus == std::string_view::npos ? "" : v.voice.substr(plus));
+    v.voice = storage;
+    return v;
 }
 
 std::string strip_markup(std::string_view text) {

@@ -29,6 +29,19 @@ struct StoryLine {
 };
 
 std::span<const StoryLine> story_lines();
+
+// A voice clip named by its sound asset rather than by a story number, spoken in a language of
+// its own: the sample tour's lines are voiced in English and in Japanese ("va_classic1" and
+// "va_classic1_jp"), and the one whose tag is the voice language plays.
+struct NamedClip {
+    std::string_view name;         // sound asset name
+    std::string_view key;          // the line it voices (its speaker, and its words by default)
+    std::string_view lang;         // language tag: "en-US", "ja"
+    std::string_view spoken = {};  // the words said when not the line's own
+};
+std::span<const NamedClip> named_clips();
+// The clip of that asset name; nullptr when none.
+const NamedClip* named_clip(std::string_view name);
 // The row of a key; nullptr when the table has none.
 const StoryLine* story_line(std::string_view key);
 std::string story_key(std::string_view object, int event);
@@ -46,6 +59,10 @@ struct SpeakerVoice {
 std::span<const SpeakerVoice> speaker_voices();
 // The voice of a speaker (the first name of "A/B" or "A and B"); a neutral voice for unknowns.
 SpeakerVoice speaker_voice(std::string_view speaker);
+// The speaker's voice in a language: Japanese ("ja", "ja-JP") takes the synthesiser's Japanese
+// voice with the speaker's own variant, pitch and speed; any other tag the speaker's voice.
+// The answer's `voice` is kept in `storage`.
+SpeakerVoice speaker_voice(std::string_view speaker, std::string_view lang, std::string& storage);
 
 // The words a clip says: the row's spoken text, else its line without markup.
 std::string spoken_words(const StoryLine& line);

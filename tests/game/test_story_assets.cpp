@@ -17,12 +17,15 @@ TEST(StoryText, KeysAreUniqueAndTextsKeepToTheMarkupRules) {
         EXPECT_EQ(l.text.find("||"), std::string_view::npos) << l.key;
         EXPECT_EQ(l.text.find("[link"), std::string_view::npos) << l.key;
         EXPECT_FALSE(l.text.empty() && l.clip < 0) << l.key << " shows nothing and says nothing";
-        // Every "[" opens one of the tags the scenes use, or is written "^[".
+        // Every "[" opens one of the tags the scenes and the tour use, or is written "^[".
         for (size_t i = l.text.find('['); i != std::string_view::npos; i = l.text.find('[', i + 1)) {
             if (i > 0 && l.text[i - 1] == '^') continue;
             const std::string_view rest = l.text.substr(i);
-            EXPECT_TRUE(rest.starts_with("[pause=") || rest.starts_with("[color=") ||
-                        rest.starts_with("[/color]"))
+            bool known = false;
+            for (std::string_view tag : {"[pause=", "[color=", "[/color]", "[font=", "[/font]",
+                                         "[speed=", "[/speed]"})
+                known = known || rest.starts_with(tag);
+            EXPECT_TRUE(known)
                 << l.key << ": " << rest;
         }
     }

@@ -22,6 +22,8 @@ std::span<const StoryLine> story_text_sc8();
 std::span<const StoryLine> story_text_sc9();
 std::span<const StoryLine> story_text_sc10();
 std::span<const StoryLine> story_text_tour();
+// The tour's voice clips, named by asset, in English and Japanese.
+std::span<const NamedClip> story_clips_tour();
 
 // Every part above, in room order (the sample tour last).
 std::array<std::span<const StoryLine>, 13> story_text_parts();
