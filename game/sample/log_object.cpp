@@ -2,6 +2,7 @@
 
 #include "engine/interaction/backlog_frame.h"
 #include "engine/interaction/backlog_list.h"
+#include "engine/interaction/button_nav.h"
 #include "engine/interaction/log_buttons.h"
 #include "game/frontend/game_assets.h"
 #include "platform/font.h"
@@ -39,7 +40,13 @@ void LogBacklogObject::on_input() {
     if (key_pressed(key::space)) tavelo_log_play_audio();
 }
 
-void LogBacklogObject::on_step() { tavelo_log_nav_touch(); }
+void LogBacklogObject::on_step() {
+    tavelo_log_nav_touch();
+    // The two log buttons scroll by a line, as their arrows say.
+    const plat::Value pressed = tavelo_get_log_button();
+    if (pressed == plat::Value("up")) tavelo_log_nav(-1);
+    else if (pressed == plat::Value("down")) tavelo_log_nav(1);
+}
 
 void LogBacklogObject::on_draw_overlay() {
     tavelo_log_draw(spr(1), spr(4), spr(2), spr(3), 64, plat::overlay_width() * 0.75, -2, -2, 1);

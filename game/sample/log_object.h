@@ -10,6 +10,7 @@
 //   Home / End                             as many lines as there are entries, older / newer
 //   right click, Space                     replays the selected line's voices
 //   a drag with the left button            scrolls, with a glide
+//   the log buttons "up" and "down"        one line older / newer
 #include "engine/interaction/backlog_object.h"
 
 namespace game {

@@ -247,6 +247,13 @@ TEST_F(TourTest, TheBacklogOpensOverThePausedTourScrollsAndReplaysAVoice) {
     press("END");
     h->run(2);
     EXPECT_EQ(backlog()->log_event, tavelo_log_get_index(2));
+    // The log buttons on the right edge, above and below its middle: Up one line, Down one.
+    h->input_next("click 1872 490");
+    h->run(3);
+    EXPECT_EQ(backlog()->log_event, tavelo_log_get_index(1));
+    h->input_next("click 1872 590");
+    h->run(3);
+    EXPECT_EQ(backlog()->log_event, tavelo_log_get_index(2));
     press("HOME");
     h->run(30);
 
