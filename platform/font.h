@@ -44,6 +44,9 @@ int draw_get_valign();
 
 // Width of the widest line; height of the lines (lines × line height).
 int string_width(std::string_view text);
+// string_width of the UTF-8 text of these characters, without making that text (a layout
+// measuring word after word).
+int string_width_u32(std::u32string_view text);
 int string_height(std::string_view text);
 // With a line separation (pixels between line tops; -1: the line height) and a wrap width
 // (pixels; -1: no wrapping). Wrapping breaks at the last space that fits (the space is

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -38,6 +39,14 @@ struct Font {
     int ascender = 0, line_height = 0;
     std::unordered_map<char32_t, Glyph> glyphs;
     std::vector<Page> pages;
+    // The advances of the ASCII characters, -1 until measured: every layout asks for them
+    // letter by letter.
+    std::array<int, 128> ascii_advance = make_unmeasured();
+    static std::array<int, 128> make_unmeasured() {
+        std::array<int, 128> a{};
+        a.fill(-1);
+        return a;
+    }
 };
 
 FT_Library library = nullptr;
@@ -166,6 +175,14 @@ Glyph& glyph(Font& f, char32_t ch, bool picture) {
     return g;
 }
 
+// The advance of a character (its glyph's metrics, which no later load changes).
+int advance_of(Font& f, char32_t c) {
+    if (c >= 128) return glyph(f, c, false).advance;
+    int& a = f.ascii_advance[c];
+    if (a < 0) a = glyph(f, c, false).advance;
+    return a;
+}
+
 // Characters as the engine counts them; a carriage return takes no room.
 std::u32string to_u32(std::string_view s) {
     std::u32string out = utf8_decode(s);
@@ -175,7 +192,7 @@ std::u32string to_u32(std::string_view s) {
 
 int width_of(Font& f, const std::u32string& line) {
     int w = 0;
-    for (char32_t c : line) w += glyph(f, c, false).advance;
+    for (char32_t c : line) w += advance_of(f, c);
     return w;
 }
 
@@ -194,7 +211,7 @@ std::vector<std::u32string> layout(Font& f, std::string_view text, double w) {
             int lw = 0;
             for (std::size_t i = 0; i < para.size(); ++i) {
                 char32_t c = para[i];
-                int adv = glyph(f, c, false).advance;
+                int adv = advance_of(f, c);
                 if (lw + adv > w && !line.empty() && c != U' ') {
                     std::size_t sp = line.rfind(U' ');
                     if (sp != std::u32string::npos) {
@@ -337,6 +354,25 @@ int draw_get_valign() { return valign; }
 int string_width(std::string_view text) { return string_width_ext(text, -1, -1); }
 int string_height(std::string_view text) { return string_height_ext(text, -1, -1); }
 
+int string_width_u32(std::u32string_view text) {
+    Font* f = active_font();
+    if (!f) return 0;
+    // As the text's UTF-8 form would measure: split at line feeds, carriage returns take no
+    // room, and what UTF-8 cannot hold reads as the replacement character.
+    int best = 0, w = 0;
+    for (char32_t c : text) {
+        if (c == U'\r') continue;
+        if (c == U'\n') {
+            best = std::max(best, w);
+            w = 0;
+            continue;
+        }
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = utf8_replacement;
+        w += advance_of(*f, c);
+    }
+    return std::max(best, w);
+}
+
 int string_width_ext(std::string_view text, double, double w) {
     Font* f = active_font();
     if (!f) return 0;
@@ -363,7 +399,7 @@ std::vector<std::string> string_wrap_lines(std::string_view text, double w) {
 
 int string_char_advance(char32_t ch) {
     Font* f = active_font();
-    return f ? glyph(*f, ch, false).advance : 0;
+    return f ? advance_of(*f, ch) : 0;
 }
 
 void draw_text(double x, double y, std::string_view text) {

@@ -52,9 +52,12 @@ std::size_t utf8_offset(std::string_view s, int i) {
     return pos;
 }
 
-std::string utf8_encode(char32_t c) {
+namespace {
+
+// Appends the UTF-8 bytes of one character (a surrogate or a value past the last character as
+// the replacement character).
+void append_utf8(std::string& out, char32_t c) {
     if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = utf8_replacement;
-    std::string out;
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -70,13 +73,20 @@ std::string utf8_encode(char32_t c) {
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+}  // namespace
+
+std::string utf8_encode(char32_t c) {
+    std::string out;
+    append_utf8(out, c);
     return out;
 }
 
 std::string utf8_encode(std::u32string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (char32_t c : s) out += utf8_encode(c);
+    for (char32_t c : s) append_utf8(out, c);
     return out;
 }
 

@@ -132,7 +132,7 @@ void layout_char(Layout& l, const std::u32string& src, size_t i, std::u32string&
     if (l.pen_x > l.surf_w) l.surf_w = l.pen_x + w;
     if (c == U' ' && lookahead_word(src, i, word)) {
         plat::draw_set_font(l.current);
-        const double ww = plat::string_width(markup_encode(word));
+        const double ww = plat::string_width_u32(word);
         if (l.pen_x + ww > l.wrap_width) l.new_line();
     }
 }

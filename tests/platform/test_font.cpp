@@ -82,6 +82,15 @@ TEST_F(Font, WidthIsTheSumOfGlyphAdvances) {
     EXPECT_EQ(string_height_ext("a\nb\nc", 30, -1), 2 * 30 + line);
 }
 
+TEST_F(Font, CharactersMeasureAsTheirUtf8Text) {
+    const std::u32string cases[] = {U"", U"Hello, world", U"ab\nabcd\nabc", U"a\rb\r\n",
+                                    U"caf\u00E9 \u2014 \U0001F600",
+                                    std::u32string{U'a', char32_t(0xD800), U'b', char32_t(0x110000)}};
+    for (const std::u32string& text : cases)
+        EXPECT_EQ(string_width_u32(text), string_width(utf8_encode(text)))
+            << utf8_encode(text);
+}
+
 TEST_F(Font, WrappedTextBreaksAtTheLastSpaceThatFits) {
     const int w = string_width("aaa aaa");
     struct Case {
