@@ -49,6 +49,9 @@ void draw_set_colour(int colour);
 int draw_get_colour();
 void draw_set_alpha(double alpha);  // clamped to 0..1
 double draw_get_alpha();
+// The 8-bit alpha that a draw in white at this alpha gives its vertices: two such draws of the
+// same picture whose alphas give the same byte draw the same pixels.
+int draw_alpha_byte(double alpha);
 
 // Blend modes.
 constexpr int bm_normal = 0;

@@ -335,6 +335,7 @@ void draw_set_colour(int colour) { st.colour = colour & 0xFFFFFF; }
 int draw_get_colour() { return st.colour; }
 void draw_set_alpha(double alpha) { st.alpha = std::clamp(std::isnan(alpha) ? 0.0 : alpha, 0.0, 1.0); }
 double draw_get_alpha() { return st.alpha; }
+int draw_alpha_byte(double alpha) { return vertex(0, 0, 0, 0, rgba_of(c_white, alpha)).a; }
 
 void gpu_set_blendmode(int mode) {
     if (mode < bm_normal || mode > bm_subtract) mode = bm_normal;

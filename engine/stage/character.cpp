@@ -20,6 +20,7 @@
 #include "engine/motion/shader_uniforms.h"
 #include "engine/motion/transition.h"
 #include "engine/entity/entity_ops.h"
+#include "engine/stage/compositor.h"
 #include "platform/draw.h"
 
 int char_face_frames(int sprite) {
@@ -140,6 +141,7 @@ void replace(const Value& name, const ReplaceArgs& in, double duration, double e
         }
         const TableRow row = row_of(e, rows.front());
         entity_fade_from_surface(row, char_surf, body_w(in.body), body_h(in.body));
+        sys_char_composite_forget(row.get(char_surf).as_int());  // the resize cleared it
         entity_free_surface(row, ent_def_surf);
         row.set(ent_start_xorig, row.get(ent_xorig));
         row.set(ent_start_yorig, row.get(ent_yorig));

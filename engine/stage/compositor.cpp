@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/columns.h"
 #include "engine/core/config.h"
@@ -40,12 +42,25 @@ void draw_general(int surf, double left, double top, double w, double h, double 
 
 int frame_of(double position) { return static_cast<int>(std::floor(position)); }
 
-// One attachment drawn into the composite, in body-image pixels.
-void draw_attachment(EngineObject& e, const TableRow& row, bool legacy) {
+// One attachment as it is drawn into the composite, in body-image pixels.
+struct AttachmentDraw {
+    int spr = -1, fade = -1, frame = 0, shader = -1;
+    double left = 0, top = 0, width = 0, height = 0;
+    double x = 0, y = 0, dx = 0, dy = 0, xscale = 1, yscale = 1, rot = 0;
+    Colours c{};
+    double image_alpha = 1, fade_alpha = 0;
+    bool deformed = false;
+};
+
+// The attachment's motion in this frame (its animation, and at levels 0 and 1 its deformation
+// and shader, which stays set for its drawing), its placement and drawn geometry.
+AttachmentDraw prepare_attachment(const EngineObject& e, const TableRow& row, bool legacy) {
+    AttachmentDraw a;
     const auto [left, top, width, height] = stage_rect_of(row);
-    const Colours c = colours_of(row);
+    a.left = left, a.top = top, a.width = width, a.height = height;
+    a.c = colours_of(row);
     const StageAnim an = stage_anim_step(row);
-    const int shader = row.get(ent_shader).as_int();
+    a.shader = row.get(ent_shader).as_int();
     if (!legacy) {
         sys_deform_perform(row.table, row.row);
         sys_shader_perform(row.table, row.row);
@@ -61,76 +76,209 @@ void draw_attachment(EngineObject& e, const TableRow& row, bool legacy) {
     p.x = row.num(ent_x) + row.num(ent_trans_x) - o.x + an.x;
     p.y = row.num(ent_y) + row.num(ent_trans_y) - o.y + an.y;
     stage_write_drawn(row, p, left, top, width, height);
-    const double dx = row.num(ent_drawn_x), dy = row.num(ent_drawn_y);
+    a.x = p.x, a.y = p.y, a.xscale = p.xscale, a.yscale = p.yscale, a.rot = p.rot;
+    a.dx = row.num(ent_drawn_x), a.dy = row.num(ent_drawn_y);
     const StageFade alphas = stage_fade_alphas(row, an.alpha);
-    const double image_alpha = alphas.image, fade_alpha = alphas.fade;
+    a.image_alpha = alphas.image, a.fade_alpha = alphas.fade;
     const int spr = row.get(ent_sprite).as_int();
     const int fade = row.get(ent_fade_sprite).as_int();
-    const bool have_fade = plat::sprite_exists(fade);
-    const int frame = frame_of(e.action_image_index);
-    const bool deformed = !legacy && row.num(ent_def_script) != motion_idle;
-    if (!deformed) {
-        if (plat::sprite_exists(spr))
-            plat::draw_sprite_general(spr, frame, left, top, width, height, dx, dy, p.xscale,
-                                      p.yscale, p.rot, c.c[0], c.c[1], c.c[2], c.c[3],
-                                      image_alpha);
-        if (have_fade)
-            plat::draw_sprite_general(fade, frame, 0, 0, plat::sprite_get_width(fade),
-                                      plat::sprite_get_height(fade), dx, dy, p.xscale, p.yscale,
-                                      p.rot, c.c[0], c.c[1], c.c[2], c.c[3], fade_alpha);
+    a.spr = plat::sprite_exists(spr) ? spr : -1;
+    a.fade = plat::sprite_exists(fade) ? fade : -1;
+    a.frame = frame_of(e.action_image_index);
+    a.deformed = !legacy && row.num(ent_def_script) != motion_idle;
+    return a;
+}
+
+void draw_attachment(EngineObject& e, const TableRow& row, const AttachmentDraw& a, bool legacy) {
+    const Colours& c = a.c;
+    if (!a.deformed) {
+        if (a.spr > 0)
+            plat::draw_sprite_general(a.spr, a.frame, a.left, a.top, a.width, a.height, a.dx, a.dy,
+                                      a.xscale, a.yscale, a.rot, c.c[0], c.c[1], c.c[2], c.c[3],
+                                      a.image_alpha);
+        if (a.fade > 0)
+            plat::draw_sprite_general(a.fade, a.frame, 0, 0, plat::sprite_get_width(a.fade),
+                                      plat::sprite_get_height(a.fade), a.dx, a.dy, a.xscale,
+                                      a.yscale, a.rot, c.c[0], c.c[1], c.c[2], c.c[3],
+                                      a.fade_alpha);
     } else {
-        if (plat::sprite_exists(spr))
-            stage_mesh_draw(e, row, ent_def_surf, shader, plat::sprite_get_width(spr),
-                      plat::sprite_get_height(spr),
+        if (a.spr > 0)
+            stage_mesh_draw(e, row, ent_def_surf, a.shader, plat::sprite_get_width(a.spr),
+                      plat::sprite_get_height(a.spr),
                       [&] {
-                          plat::draw_sprite_general(spr, frame, left, top, width, height, left,
-                                                    top, 1, 1, 0, c.c[0], c.c[1], c.c[2], c.c[3],
-                                                    1);
+                          plat::draw_sprite_general(a.spr, a.frame, a.left, a.top, a.width,
+                                                    a.height, a.left, a.top, 1, 1, 0, c.c[0],
+                                                    c.c[1], c.c[2], c.c[3], 1);
                       },
-                      p.x, p.y, p.xscale, p.yscale, p.rot, image_alpha);
-        if (have_fade) {
-            const int fw = plat::sprite_get_width(fade), fh = plat::sprite_get_height(fade);
-            stage_mesh_draw(e, row, ent_def_fade_surf, shader, fw, fh,
+                      a.x, a.y, a.xscale, a.yscale, a.rot, a.image_alpha);
+        if (a.fade > 0) {
+            const int fw = plat::sprite_get_width(a.fade), fh = plat::sprite_get_height(a.fade);
+            stage_mesh_draw(e, row, ent_def_fade_surf, a.shader, fw, fh,
                       [&] {
-                          plat::draw_sprite_general(fade, frame, 0, 0, fw, fh, 0, 0, 1, 1, 0,
+                          plat::draw_sprite_general(a.fade, a.frame, 0, 0, fw, fh, 0, 0, 1, 1, 0,
                                                     c.c[0], c.c[1], c.c[2], c.c[3], 1);
                       },
-                      p.x, p.y, p.xscale, p.yscale, p.rot, fade_alpha);
+                      a.x, a.y, a.xscale, a.yscale, a.rot, a.fade_alpha);
         }
     }
     // The attachment's shader never reaches the body, the face or other attachments.
-    if (!legacy && shader_exists(shader)) plat::shader_reset();
+    if (!legacy && shader_exists(a.shader)) plat::shader_reset();
 }
 
-void draw_body_and_face(const EngineObject& e, const TableRow& row, double idle_frame) {
-    const int body = row.get(ent_sprite).as_int();
-    const int frame = frame_of(e.action_image_index);
-    if (plat::sprite_exists(body))
-        plat::draw_sprite_part_ext(body, frame, 0, 0, plat::sprite_get_width(body),
-                                   plat::sprite_get_height(body), 0, 0, 1, 1, colour_white, 1);
+// The face drawn over the body: the talking face at the engine's frame while talking (when it
+// exists), else the idle face at its cycle's frame; sprite -1 when neither is drawn.
+struct FaceDraw {
+    int spr = -1, frame = 0;
+    double x = 0, y = 0;
+};
+FaceDraw face_of(const EngineObject& e, const TableRow& row, double idle_frame) {
     const int idle = row.get(char_face_idle).as_int();
     const int talk = row.get(char_face_talk).as_int();
-    const double fx = row.num(char_face_x), fy = row.num(char_face_y);
+    FaceDraw f{-1, 0, row.num(char_face_x), row.num(char_face_y)};
     if (row.num(char_talking) == 1 && plat::sprite_exists(talk))
-        plat::draw_sprite(talk, frame, fx, fy);
+        f.spr = talk, f.frame = frame_of(e.action_image_index);
     else if (plat::sprite_exists(idle))
-        plat::draw_sprite(idle, frame_of(idle_frame), fx, fy);
+        f.spr = idle, f.frame = frame_of(idle_frame);
+    return f;
 }
 
-void compose(EngineObject& e, const TableRow& row, double idle_frame, bool legacy) {
+void draw_body_and_face(const EngineObject& e, const TableRow& row, const FaceDraw& face) {
+    const int body = row.get(ent_sprite).as_int();
+    if (plat::sprite_exists(body))
+        plat::draw_sprite_part_ext(body, frame_of(e.action_image_index), 0, 0,
+                                   plat::sprite_get_width(body), plat::sprite_get_height(body), 0,
+                                   0, 1, 1, colour_white, 1);
+    if (face.spr > 0) plat::draw_sprite(face.spr, face.frame, face.x, face.y);
+}
+
+// Where the body and face go among the attachments: before the first one at depth 0 or less.
+int body_slot(plat::Handle att, int n) {
+    for (int r = 0; r < n; ++r)
+        if (TableRow{att, r}.num(ent_z) <= 0) return r;
+    return n;
+}
+
+void count_attachments(EngineObject& e, int n) {
+    if (n > 0 && global.debug_visible == 1) e.attach_count += n;
+}
+
+// Composes with each attachment's motion performed just before it is drawn (a deformation or
+// shader works on the GL state of its own drawing).
+void compose(EngineObject& e, const TableRow& row, const FaceDraw& face, bool legacy) {
     const plat::Handle att = row.get(char_attachments).as_int();
     const int n = plat::grid_height(att);
-    if (n > 0 && global.debug_visible == 1) e.attach_count += n;
-    bool body_drawn = false;
+    count_attachments(e, n);
+    const int slot = body_slot(att, n);
     for (int r = 0; r < n; ++r) {
+        if (r == slot) draw_body_and_face(e, row, face);
         const TableRow a{att, r};
-        if (!body_drawn && a.num(ent_z) <= 0) {
-            draw_body_and_face(e, row, idle_frame);
-            body_drawn = true;
-        }
-        draw_attachment(e, a, legacy);
+        draw_attachment(e, a, prepare_attachment(e, a, legacy), legacy);
     }
-    if (!body_drawn) draw_body_and_face(e, row, idle_frame);
+    if (slot == n) draw_body_and_face(e, row, face);
+}
+
+// The darkening of a character who is not speaking: the overlay stretched over the body's
+// rectangle, multiplying every pixel's colour by (1 - 0.66 alpha) and keeping its alpha.
+struct Darkening {
+    bool on = false;
+    double alpha = 0;
+    int w = 1, h = 1;  // the body's size
+};
+
+void draw_darkening(const EngineObject& e, const Darkening& dark) {
+    plat::gpu_set_blendmode_ext(plat::bm_dest_colour, plat::bm_inv_src_alpha);
+    plat::draw_set_alpha(dark.alpha);
+    plat::draw_surface_stretched(e.surf_highlight, 0, 0, dark.w, dark.h);
+    plat::draw_set_alpha(1);
+    plat::gpu_set_blendmode(plat::bm_normal);
+}
+
+// ---- The composite kept while what it is made of stays the same ----
+
+bool cache_on = true;
+// Per composite surface (handles are never reused), the key of what it was last composed of.
+std::unordered_map<int, std::vector<double>> composed;
+
+// A sprite frame as it is drawn: the frame number wrapped into the sprite's frames.
+int wrapped_frame(int spr, int frame) {
+    const int n = std::max(1, plat::sprite_get_number(spr));
+    return ((frame % n) + n) % n;
+}
+
+// Whether a composite can be kept: no deformation and no usable shader of an attachment, which
+// change its pixels every frame, and no shader or custom blend in force for its drawing.
+bool keepable(const TableRow& row, bool legacy) {
+    if (!cache_on || plat::shader_current() != -1 || plat::gpu_get_blendmode() == -1) return false;
+    if (legacy) return true;
+    const plat::Handle att = row.get(char_attachments).as_int();
+    for (int r = 0, n = plat::grid_height(att); r < n; ++r) {
+        const TableRow a{att, r};
+        if (a.num(ent_def_script) != motion_idle || shader_exists(a.get(ent_shader))) return false;
+    }
+    return true;
+}
+
+// Everything the composite's pixels follow from, in drawing order.
+struct CompositeKey {
+    std::vector<double> v;
+    void add(double x) { v.push_back(x); }
+    void add_sprite(int spr, int frame) {
+        add(spr);
+        if (spr > 0) add(wrapped_frame(spr, frame));
+    }
+};
+
+void key_attachment(CompositeKey& k, const AttachmentDraw& a) {
+    k.add_sprite(a.spr, a.frame);
+    k.add_sprite(a.fade, a.frame);
+    for (double x : {a.left, a.top, a.width, a.height, a.dx, a.dy, a.xscale, a.yscale, a.rot,
+                     a.image_alpha, a.fade_alpha})
+        k.add(x);
+    for (int c : a.c.c) k.add(c);
+}
+
+// Composes the character when its key differs from the last composition's; the attachments'
+// motion runs either way.
+void compose_kept(EngineObject& e, const TableRow& row, int comp, const FaceDraw& face,
+                  const Darkening& dark, bool legacy) {
+    const plat::Handle att = row.get(char_attachments).as_int();
+    const int n = plat::grid_height(att);
+    count_attachments(e, n);
+    std::vector<AttachmentDraw> draws;
+    draws.reserve(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) draws.push_back(prepare_attachment(e, TableRow{att, r}, legacy));
+    const int slot = body_slot(att, n);
+
+    CompositeKey k;
+    const int body = row.get(ent_sprite).as_int();
+    for (double x : {double(comp), double(plat::surface_get_width(comp)),
+                     double(plat::surface_get_height(comp)), double(dark.w), double(dark.h),
+                     double(plat::gpu_get_blendmode()), double(plat::gpu_get_texrepeat()),
+                     double(plat::gpu_get_texfilter()), double(plat::draw_alpha_byte(plat::draw_get_alpha())),
+                     double(slot)})
+        k.add(x);
+    k.add_sprite(plat::sprite_exists(body) ? body : -1, frame_of(e.action_image_index));
+    k.add_sprite(face.spr, face.frame);
+    if (face.spr > 0)
+        for (double x : {face.x, face.y, double(plat::sprite_get_xoffset(face.spr)),
+                         double(plat::sprite_get_yoffset(face.spr))})
+            k.add(x);
+    for (const AttachmentDraw& a : draws) key_attachment(k, a);
+    k.add(dark.on ? e.surf_highlight : -1);
+    if (dark.on) k.add(plat::draw_alpha_byte(dark.alpha));
+
+    auto it = composed.find(comp);
+    if (it != composed.end() && it->second == k.v) return;
+    if (!plat::surface_set_target(comp)) return;
+    plat::draw_clear_alpha(0, 0);
+    for (int r = 0; r < n; ++r) {
+        if (r == slot) draw_body_and_face(e, row, face);
+        draw_attachment(e, TableRow{att, r}, draws[static_cast<std::size_t>(r)], true);
+    }
+    if (slot == n) draw_body_and_face(e, row, face);
+    if (dark.on) draw_darkening(e, dark);
+    plat::surface_reset_target();
+    composed[comp] = std::move(k.v);
 }
 
 void advance_face(const EngineObject& e, const TableRow& row, double i) {
@@ -154,6 +302,27 @@ void dim_step(const EngineObject& e, const TableRow& row, double d) {
     }
 }
 
+// Forgets the keys of composites that no longer exist.
+void prune_composed() {
+    constexpr std::size_t prune_above = 64;
+    if (composed.size() <= prune_above) return;
+    std::erase_if(composed, [](const auto& entry) { return !plat::surface_exists(entry.first); });
+}
+
+void compose_character(EngineObject& e, const TableRow& row, int comp, const FaceDraw& face,
+                       const Darkening& dark, bool legacy) {
+    if (keepable(row, legacy) && plat::surface_exists(comp)) {
+        compose_kept(e, row, comp, face, dark, legacy);
+        return;
+    }
+    composed.erase(comp);
+    if (!plat::surface_set_target(comp)) return;
+    plat::draw_clear_alpha(0, 0);
+    compose(e, row, face, legacy);
+    if (dark.on) draw_darkening(e, dark);
+    plat::surface_reset_target();
+}
+
 void draw_chars(double highlight, bool legacy) {
     EngineObject* e = sys_engine();
     if (!e || e->event_current < 0) return;
@@ -167,6 +336,7 @@ void draw_chars(double highlight, bool legacy) {
         plat::draw_set_alpha(1);
     }
     e->attach_count = 0;
+    prune_composed();
     const plat::Handle t = e->ds_character;
     if (!plat::grid_exists(t)) return;
 
@@ -192,18 +362,11 @@ void draw_chars(double highlight, bool legacy) {
         const plat::Value& att = row.get(char_attachments);
         if (!att.is_number() || att.num() < 0 || !plat::grid_exists(att.as_int()))
             row.set(char_attachments, plat::grid_create(width_attachment, 0));
-        if (comp > 0 && plat::surface_set_target(comp)) {
-            plat::draw_clear_alpha(0, 0);
-            compose(*e, row, i, legacy);
-            if (lit && plat::surface_exists(e->surf_highlight)) {
-                plat::gpu_set_blendmode_ext(plat::bm_dest_colour, plat::bm_inv_src_alpha);
-                plat::draw_set_alpha(std::clamp(d, 0.0, 1.0));
-                plat::draw_surface_stretched(e->surf_highlight, 0, 0, bw, bh);
-                plat::draw_set_alpha(1);
-                plat::gpu_set_blendmode(plat::bm_normal);
-            }
-            plat::surface_reset_target();
-        }
+        Darkening dark;
+        dark.on = lit && plat::surface_exists(e->surf_highlight);
+        dark.alpha = std::clamp(d, 0.0, 1.0);
+        dark.w = bw, dark.h = bh;
+        if (comp > 0) compose_character(*e, row, comp, face_of(*e, row, i), dark, legacy);
         advance_face(*e, row, i);
 
         const StageAnim an = stage_anim_step(row, s);
@@ -252,4 +415,9 @@ void draw_chars(double highlight, bool legacy) {
 }  // namespace
 
 void sys_layer_draw_char(double highlight) { draw_chars(highlight, false); }
+void sys_char_composite_keep(bool on) {
+    cache_on = on;
+    composed.clear();
+}
+void sys_char_composite_forget(int surface) { composed.erase(surface); }
 void sys_layer_draw_char_legacy() { draw_chars(0, true); }
