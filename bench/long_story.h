@@ -59,14 +59,14 @@ inline Assets& assets() {
     static Assets a = [] {
         Assets s;
         s.bg = plat::sprite_add_solid(width, height, 0x604030, 1);
-        s.layer = art(width, height / 2, 1, 0x80A060);
-        s.fg = art(width, height, 1, 0x202020);
+        s.layer = art(width, height / 2, 1, 0x80A060);  // the ground
+        s.fg = art(width, height / 4, 1, 0x202020);     // branches along the top
         s.box = plat::sprite_add_solid(1180, 180, 0x302020, 0.85);
-        for (int i = 0; i < characters; ++i) s.body[i] = art(200, 480, 1, 0x4060C0 + i * 0x0A0A00);
-        s.idle = art(64, 64, 4, 0xE0C0A0);  // a blink: four frames, then a hold
-        s.talk = art(64, 64, 3, 0xF0B090);
-        s.hat = art(140, 60, 1, 0x2020A0);
-        s.item = art(60, 60, 1, 0x20A0A0);
+        for (int i = 0; i < characters; ++i) s.body[i] = art(160, 400, 1, 0x4060C0 + i * 0x0A0A00);
+        s.idle = art(60, 60, 4, 0xE0C0A0);  // a blink: four frames, then a hold
+        s.talk = art(60, 60, 3, 0xF0B090);
+        s.hat = art(80, 40, 1, 0x2020A0);
+        s.item = art(40, 40, 1, 0x20A0A0);
         s.font = plat::font_add(plat::font_system_path("sans"), 24, "fnt_long_story");
         return s;
     }();
@@ -90,10 +90,10 @@ inline void set_stage() {
     tavelo_scene_create("fg", a.fg, 0, 0, 10, 0, scene_layer_fg, value_none, 0);
     for (int i = 0; i < characters; ++i) {
         const std::string n = name_of(i);
-        tavelo_char_create_ext(n, a.body[i], a.idle, a.talk, 0, 0, 20 + i * 120.0, 160, i, 68, 40,
+        tavelo_char_create_ext(n, a.body[i], a.idle, a.talk, 0, 0, 20 + i * 120.0, 200, i, 50, 30,
                                value_none, i % 2, 3, value_none, 0, 0);
-        tavelo_attach_create(n, "hat", a.hat, 30, -20, 5, value_none, 0);
-        tavelo_attach_create(n, "item", a.item, 120, 260, -1, value_none, 0);
+        tavelo_attach_create(n, "hat", a.hat, 40, -10, 5, value_none, 0);
+        tavelo_attach_create(n, "item", a.item, 100, 220, -1, value_none, 0);
     }
     tavelo_textbox_create("tb", a.box, 50, 520, 0, value_none, 0);
     tavelo_text_create("txt", name_of(0), line_of(0), 80, 540, -1, 1120, a.font, colour_white,
