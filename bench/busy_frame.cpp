@@ -8,27 +8,10 @@
 #include <chrono>
 
 #include "bench/long_story.h"
-#include "engine/core/columns.h"
-#include "engine/core/table_row.h"
-#include "engine/entity/entity_ops.h"
+#include "bench/retype.h"
 #include "engine/stage/compositor.h"
-#include "engine/text/layout.h"
-#include "engine/text/markup.h"
 
 namespace {
-
-// Starts the line over once it is typed, as the next line would.
-void restart_when_typed(EngineObject& e) {
-    const plat::Handle t = e.ds_text;
-    if (!plat::grid_exists(t) || plat::grid_height(t) == 0) return;
-    const TableRow row{t, 0};
-    if (row.num(text_char_index) < row.num(text_char_count)) return;
-    plat::with_instance(&e, [&] {
-        entity_free_surface(row, text_surf);
-        sys_text_init(t, 0, long_story::line_of(0), long_story::name_of(0), 1120, style_keep,
-                      style_keep, style_keep, style_keep, style_keep, style_keep, style_keep);
-    });
-}
 
 void BM_BusyFrame(benchmark::State& state) {
     if (!long_story::headless().ok) return state.SkipWithError("no headless GL context");
@@ -38,7 +21,7 @@ void BM_BusyFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) plat::runtime_frame();  // the darkening settled
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        restart_when_typed(*s);
+        bench::restart_when_typed(*s, long_story::line_of(0), long_story::name_of(0), 1120);
         plat::runtime_frame();
         auto px = plat::surface_read_pixels(plat::application_surface(), 0, 0, 1, 1);
         benchmark::DoNotOptimize(px.data());

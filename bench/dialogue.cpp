@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/retype.h"
 #include "engine/boot.h"
 #include "engine/core/columns.h"
 #include "engine/core/config.h"
@@ -99,19 +100,6 @@ Headless& headless() {
     return h;
 }
 
-// Starts the line over once it is typed, as the next line of a scene would.
-void restart_when_typed(EngineObject& e) {
-    const plat::Handle t = e.ds_text;
-    if (!plat::grid_exists(t) || plat::grid_height(t) == 0) return;
-    const TableRow row{t, 0};
-    if (row.num(text_char_index) < row.num(text_char_count)) return;
-    plat::with_instance(&e, [&] {
-        entity_free_surface(row, text_surf);
-        sys_text_init(t, 0, line(), "Amy", 560, style_keep, style_keep, style_keep, style_keep,
-                      style_keep, style_keep, style_keep);
-    });
-}
-
 void BM_DialogueFrame(benchmark::State& state) {
     Headless& h = headless();
     if (!h.ok) {
@@ -123,7 +111,7 @@ void BM_DialogueFrame(benchmark::State& state) {
     auto* e = plat::instances_of_type<BenchStory>().front();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        restart_when_typed(*e);
+        bench::restart_when_typed(*e, line(), "Amy", 560);
         plat::runtime_frame();
         auto px = plat::surface_read_pixels(plat::application_surface(), 0, 0, 1, 1);
         benchmark::DoNotOptimize(px.data());
