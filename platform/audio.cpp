@@ -59,6 +59,7 @@ struct Fade {
 struct SoundAsset {
     std::string name;
     std::vector<float> samples;  // interleaved
+    std::string file;            // a sound file whose samples are read on its first play
     int channels = 1;
     int rate = 44100;
     long frames = 0;
@@ -129,8 +130,87 @@ void each(int h, F&& f) {
         if (in.snd == h && !in.done) f(in);
 }
 
-void make_buffer(SoundAsset& a) {
-    if (!st().context || a.buffer) return;
+// Opens a sound file and checks its format; nullptr, with `error` set, when it is no sound to
+// play (unreadable, empty, or longer than a day).
+SNDFILE* open_checked(const std::string& path, SF_INFO& info, std::string& error) {
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) {
+        error = sf_strerror(nullptr);
+        return nullptr;
+    }
+    if (info.frames <= 0 || info.channels <= 0 || info.samplerate <= 0) {
+        error = "it holds no samples";
+    } else if (info.frames > 24L * 3600 * info.samplerate) {
+        error = "it is longer than a day";
+    } else {
+        return f;
+    }
+    sf_close(f);
+    return nullptr;
+}
+
+// The format of a sound file as it will play (more than two channels mix down to one), from its
+// header alone.
+bool read_header(const std::string& path, SoundAsset& a, std::string& error) {
+    SF_INFO info{};
+    SNDFILE* f = open_checked(path, info, error);
+    if (!f) return false;
+    a.rate = info.samplerate;
+    a.frames = long(info.frames);
+    a.channels = info.channels <= 2 ? info.channels : 1;
+    sf_close(f);
+    return true;
+}
+
+bool decode(const std::string& path, SoundAsset& a, std::string& error) {
+    SF_INFO info{};
+    SNDFILE* f = open_checked(path, info, error);
+    if (!f) return false;
+    bool ok = true;
+    std::vector<float> raw(size_t(info.frames) * info.channels);
+    sf_count_t got = sf_readf_float(f, raw.data(), info.frames);
+    if (got <= 0) {
+        error = sf_strerror(f);
+        ok = false;
+    } else {
+        a.rate = info.samplerate;
+        a.frames = long(got);
+        if (info.channels <= 2) {
+            a.channels = info.channels;
+            raw.resize(size_t(got) * info.channels);
+            a.samples = std::move(raw);
+        } else {
+            // More than two channels: mixed down to one.
+            a.channels = 1;
+            a.samples.assign(size_t(got), 0.0f);
+            for (sf_count_t i = 0; i < got; ++i) {
+                float sum = 0;
+                for (int c = 0; c < info.channels; ++c) sum += raw[size_t(i) * info.channels + c];
+                a.samples[size_t(i)] = sum / float(info.channels);
+            }
+        }
+    }
+    sf_close(f);
+    return ok;
+}
+
+// Reads the samples of a sound added from a file, on its first play. A file that no longer
+// reads plays silence of the length its header gave, with a message.
+void read_samples(SoundAsset& a) {
+    if (a.file.empty()) return;
+    const std::string file = std::move(a.file);
+    a.file.clear();
+    std::string error;
+    if (decode(file, a, error)) return;
+    std::fprintf(stderr, "audio: cannot load sound \"%s\": %s\n", file.c_str(), error.c_str());
+    a.samples.assign(size_t(a.frames) * a.channels, 0.0f);
+}
+
+// The sound's OpenAL buffer; a sound whose file is still to be read gets it when `read_file`
+// (on its first play).
+void make_buffer(SoundAsset& a, bool read_file) {
+    if (!st().context || a.buffer || (!read_file && !a.file.empty())) return;
+    read_samples(a);
     alGetError();
     alGenBuffers(1, &a.buffer);
     if (alGetError() != AL_NO_ERROR) {
@@ -204,7 +284,7 @@ void seek(SoundInstance& in, double seconds) {
 void start_source(SoundInstance& in) {
     SoundAsset* a = asset(in.snd);
     if (!st().context || !a) return;
-    make_buffer(*a);
+    make_buffer(*a, true);
     if (!a->buffer) return;
     alGetError();
     alGenSources(1, &in.source);
@@ -244,49 +324,6 @@ void render_frames(long frames) {
     }
 }
 
-bool decode(const std::string& path, SoundAsset& a, std::string& error) {
-    SF_INFO info{};
-    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-    if (!f) {
-        error = sf_strerror(nullptr);
-        return false;
-    }
-    bool ok = true;
-    if (info.frames <= 0 || info.channels <= 0 || info.samplerate <= 0) {
-        error = "it holds no samples";
-        ok = false;
-    } else if (info.frames > 24L * 3600 * info.samplerate) {
-        error = "it is longer than a day";
-        ok = false;
-    } else {
-        std::vector<float> raw(size_t(info.frames) * info.channels);
-        sf_count_t got = sf_readf_float(f, raw.data(), info.frames);
-        if (got <= 0) {
-            error = sf_strerror(f);
-            ok = false;
-        } else {
-            a.rate = info.samplerate;
-            a.frames = long(got);
-            if (info.channels <= 2) {
-                a.channels = info.channels;
-                raw.resize(size_t(got) * info.channels);
-                a.samples = std::move(raw);
-            } else {
-                // More than two channels: mixed down to one.
-                a.channels = 1;
-                a.samples.assign(size_t(got), 0.0f);
-                for (sf_count_t i = 0; i < got; ++i) {
-                    float sum = 0;
-                    for (int c = 0; c < info.channels; ++c) sum += raw[size_t(i) * info.channels + c];
-                    a.samples[size_t(i)] = sum / float(info.channels);
-                }
-            }
-        }
-    }
-    sf_close(f);
-    return ok;
-}
-
 int add_asset(SoundAsset&& a) {
     auto& s = st();
     // Asset numbers must stay below the instance handles.
@@ -295,7 +332,7 @@ int add_asset(SoundAsset&& a) {
         return -1;
     }
     s.sounds.push_back(std::move(a));
-    make_buffer(s.sounds.back());
+    make_buffer(s.sounds.back(), false);
     return int(s.sounds.size());
 }
 
@@ -303,14 +340,17 @@ int add_asset(SoundAsset&& a) {
 
 // ---- Assets ----
 
+// The header is read now and the samples on the first play, so that a program's start reads
+// only the sounds it plays.
 int sound_add(const std::string& path, const std::string& name) {
     SoundAsset a;
     std::string error;
-    if (!decode(path, a, error)) {
+    if (!read_header(path, a, error)) {
         std::fprintf(stderr, "audio: cannot load sound \"%s\": %s\n", path.c_str(), error.c_str());
         return -1;
     }
     a.name = name.empty() ? std::filesystem::path(path).stem().string() : name;
+    a.file = path;
     return add_asset(std::move(a));
 }
 
@@ -595,7 +635,7 @@ bool audio_open(const RunOptions& options) {
         }
     }
 
-    for (auto& a : s.sounds) make_buffer(a);
+    for (auto& a : s.sounds) make_buffer(a, false);
     for (auto& [h, in] : s.instances)
         if (!in.done && !in.source) start_source(in);
     return true;

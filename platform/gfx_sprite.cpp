@@ -19,6 +19,7 @@ struct Sprite {
     int tw = 0, th = 0;    // texture size
     GLuint tex = 0;
     std::vector<std::uint8_t> pending;  // premultiplied texture pixels until uploaded
+    std::string file;                   // a picture not read yet: decoded on its first use
     std::vector<Texture> textures;      // per frame
     std::vector<GLuint> stage_copies;   // per frame, made when a frame is bound to a stage
 };
@@ -43,9 +44,81 @@ int wrap_frame(const Sprite& s, int frame) {
     return ((frame % n) + n) % n;
 }
 
+// Lays the strip's frames out in the texture: cells of the frame size, with a one-pixel border
+// repeating their edge when there are several (so that filtered sampling at a frame's edge
+// never reaches into its neighbour; a single frame is the whole texture, so that GL repeat tiles
+// it exactly), in rows that fit the GL limit. False, with a message, when they do not fit.
+bool lay_out(Sprite& s, int strip_width, int height, int frames) {
+    frames = std::clamp(frames, 1, strip_width);
+    s.frames = frames;
+    s.fw = strip_width / frames;
+    s.fh = height;
+    GLint max = 16384;  // when no context tells us otherwise
+    if (is_open()) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+    s.pad = frames > 1 ? 1 : 0;
+    const int cw = s.fw + 2 * s.pad, ch = s.fh + 2 * s.pad;
+    if (cw > max || ch > max) {
+        std::fprintf(stderr, "sprite: \"%s\" frame %dx%d is larger than the GL limit %d\n",
+                     s.name.c_str(), s.fw, s.fh, max);
+        return false;
+    }
+    s.cols = std::min(frames, std::max(1, max / cw));
+    const int rows = (frames + s.cols - 1) / s.cols;
+    if (rows * ch > max) {
+        std::fprintf(stderr, "sprite: \"%s\" has too many frames for one texture\n",
+                     s.name.c_str());
+        return false;
+    }
+    s.tw = s.cols * cw;
+    s.th = rows * ch;
+    return true;
+}
+
+// The texture's pixels from the strip's straight-alpha RGBA, premultiplied, in their cells.
+void fill_pending(Sprite& s, const std::uint8_t* rgba, int strip_width) {
+    const int cw = s.fw + 2 * s.pad, ch = s.fh + 2 * s.pad;
+    s.pending.assign(static_cast<std::size_t>(s.tw) * s.th * 4, 0);
+    for (int f = 0; f < s.frames; ++f) {
+        int col = f % s.cols, row = f / s.cols;
+        for (int y = -s.pad; y < s.fh + s.pad; ++y) {
+            int sy = std::clamp(y, 0, s.fh - 1);
+            const std::uint8_t* src = rgba + (static_cast<std::size_t>(sy) * strip_width + f * s.fw) * 4;
+            std::uint8_t* dst = s.pending.data() +
+                                ((static_cast<std::size_t>(row) * ch + y + s.pad) * s.tw + col * cw + s.pad) * 4;
+            for (int x = -s.pad; x < s.fw + s.pad; ++x) {
+                int sx = std::clamp(x, 0, s.fw - 1);
+                unsigned a = src[sx * 4 + 3];
+                std::uint8_t* d = dst + x * 4;
+                for (int c = 0; c < 3; ++c)
+                    d[c] = static_cast<std::uint8_t>((src[sx * 4 + c] * a + 127) / 255);
+                d[3] = static_cast<std::uint8_t>(a);
+            }
+        }
+    }
+}
+
+// Reads a sprite's picture file on its first use. A file that no longer decodes to the size its
+// header gave leaves the sprite transparent, with a message.
+void decode(Sprite& s) {
+    if (s.file.empty()) return;
+    const std::string file = std::move(s.file);
+    s.file.clear();
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    std::string err = "its size changed since it was added";
+    if (image_read(file, w, h, px, &err) && w == s.fw * s.frames && h == s.fh) {
+        fill_pending(s, px.data(), w);
+        return;
+    }
+    std::fprintf(stderr, "sprite: cannot read \"%s\": %s\n", file.c_str(), err.c_str());
+    s.pending.assign(static_cast<std::size_t>(s.tw) * s.th * 4, 0);
+}
+
 bool upload(Sprite& s) {
     if (s.tex) return true;
-    if (!is_open() || s.pending.empty()) return false;
+    if (!is_open()) return false;
+    decode(s);
+    if (s.pending.empty()) return false;
     glGenTextures(1, &s.tex);
     glBindTexture(GL_TEXTURE_2D, s.tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.tw, s.th, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -299,70 +372,46 @@ std::array<float, 4> texture_get_uvs(Texture tex) {
     return {ti.u0, ti.v0, ti.u1, ti.v1};
 }
 
+namespace {
+
+// Registers the laid-out sprite under the next number.
+int add_sprite(Sprite s) {
+    const int n = next_sprite++;
+    for (int f = 0; f < s.frames; ++f) s.textures.push_back(texture_register_frame(n, f));
+    sprites[n] = std::move(s);
+    return n;
+}
+
+}  // namespace
+
+// The file's header gives the size; its pixels are decoded when the sprite is first drawn, so
+// that a program's start reads only the pictures it shows.
 int sprite_add(const std::string& path, int frames, int xorig, int yorig, const std::string& name) {
     int w = 0, h = 0;
-    std::vector<std::uint8_t> px;
     std::string err;
-    if (!image_read(path, w, h, px, &err)) {
+    if (!image_info(path, w, h, &err)) {
         std::fprintf(stderr, "sprite: cannot read \"%s\": %s\n", path.c_str(), err.c_str());
         return -1;
     }
-    return sprite_add_from_pixels(px.data(), w, h, frames, xorig, yorig, name);
+    Sprite s;
+    s.name = name;
+    s.xo = xorig;
+    s.yo = yorig;
+    if (!lay_out(s, w, h, frames)) return -1;
+    s.file = path;
+    return add_sprite(std::move(s));
 }
 
 int sprite_add_from_pixels(const std::uint8_t* rgba, int strip_width, int height, int frames,
                            int xorig, int yorig, const std::string& name) {
     if (!rgba || strip_width < 1 || height < 1) return -1;
-    frames = std::clamp(frames, 1, strip_width);
     Sprite s;
     s.name = name;
-    s.frames = frames;
-    s.fw = strip_width / frames;
-    s.fh = height;
     s.xo = xorig;
     s.yo = yorig;
-    // Frames go in rows that fit the GL limit (16384 when no context tells us otherwise).
-    GLint max = 16384;
-    if (is_open()) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
-    // Frames of a strip sit in cells with a one-pixel border repeating their edge, so that
-    // filtered sampling at a frame's edge never reaches into its neighbour. A single frame is
-    // the whole texture, so that GL repeat tiles it exactly.
-    s.pad = frames > 1 ? 1 : 0;
-    const int cw = s.fw + 2 * s.pad, ch = s.fh + 2 * s.pad;
-    if (cw > max || ch > max) {
-        std::fprintf(stderr, "sprite: \"%s\" frame %dx%d is larger than the GL limit %d\n",
-                     name.c_str(), s.fw, s.fh, max);
-        return -1;
-    }
-    s.cols = std::min(frames, std::max(1, max / cw));
-    int rows = (frames + s.cols - 1) / s.cols;
-    if (rows * ch > max) {
-        std::fprintf(stderr, "sprite: \"%s\" has too many frames for one texture\n", name.c_str());
-        return -1;
-    }
-    s.tw = s.cols * cw;
-    s.th = rows * ch;
-    s.pending.assign(static_cast<std::size_t>(s.tw) * s.th * 4, 0);
-    for (int f = 0; f < frames; ++f) {
-        int col = f % s.cols, row = f / s.cols;
-        for (int y = -s.pad; y < s.fh + s.pad; ++y) {
-            int sy = std::clamp(y, 0, s.fh - 1);
-            const std::uint8_t* src = rgba + (static_cast<std::size_t>(sy) * strip_width + f * s.fw) * 4;
-            std::uint8_t* dst = s.pending.data() +
-                                ((static_cast<std::size_t>(row) * ch + y + s.pad) * s.tw + col * cw + s.pad) * 4;
-            for (int x = -s.pad; x < s.fw + s.pad; ++x) {
-                int sx = std::clamp(x, 0, s.fw - 1);
-                unsigned a = src[sx * 4 + 3];
-                std::uint8_t* d = dst + x * 4;
-                for (int c = 0; c < 3; ++c)
-                    d[c] = static_cast<std::uint8_t>((src[sx * 4 + c] * a + 127) / 255);
-                d[3] = static_cast<std::uint8_t>(a);
-            }
-        }
-    }
-    int n = next_sprite++;
-    for (int f = 0; f < frames; ++f) s.textures.push_back(texture_register_frame(n, f));
-    sprites[n] = std::move(s);
+    if (!lay_out(s, strip_width, height, frames)) return -1;
+    fill_pending(s, rgba, strip_width);
+    const int n = add_sprite(std::move(s));
     if (is_open()) upload(sprites[n]);
     return n;
 }

@@ -33,6 +33,14 @@ bool image_read(const std::string& path, int& w, int& h, std::vector<std::uint8_
     return true;
 }
 
+bool image_info(const std::string& path, int& w, int& h, std::string* error) {
+    int n = 0;
+    if (stbi_info(path.c_str(), &w, &h, &n) && w > 0 && h > 0) return true;
+    if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
+    w = h = 0;
+    return false;
+}
+
 bool image_write_png(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba) {
     if (w <= 0 || h <= 0 || rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
         return false;

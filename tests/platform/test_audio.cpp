@@ -333,6 +333,34 @@ TEST_F(Audio, SoundFilesDecodeByNumberAndName) {
     EXPECT_NEAR(rms(s, 0.05, 0.45), 0.5 / std::sqrt(2.0), 0.03);
 }
 
+// A sound file's header is read when it is added, its samples on its first play: the start of
+// a program reads only what it plays. A file that no longer reads then plays silence.
+TEST_F(Audio, SoundFilesAreReadOnTheirFirstPlay) {
+    for (const char* name : {"ref.wav", "tone.wav", "gone.wav"})
+        ASSERT_TRUE(write_sound(dir / name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, sine(0.5, 44100), 1,
+                                44100));
+    open();
+    std::vector<int> snds;
+    for (const char* name : {"ref.wav", "tone.wav", "gone.wav"})
+        snds.push_back(sound_add((dir / name).string()));
+    EXPECT_NEAR(sound_get_length(snds[2]), 0.5, 1e-3);
+    // Replaced by a softer tone before its first play: the new samples are heard. Removed: the
+    // sound plays silence.
+    auto softer = sine(0.5, 44100);
+    for (float& x : softer) x *= 0.4f;
+    ASSERT_TRUE(write_sound(dir / "tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, softer, 1, 44100));
+    fs::remove(dir / "gone.wav");
+    for (int snd : snds) {  // each alone for 36 frames (0.6 s)
+        audio_play(snd, 0, false);
+        run_frames(36);
+    }
+    const auto s = finish();
+    const double ref = rms(s, 0.1, 0.4);
+    EXPECT_GT(ref, 0.1);
+    EXPECT_NEAR(rms(s, 0.7, 1.0) / ref, 0.4, 0.03);
+    EXPECT_LT(rms(s, 1.3, 1.6), 1e-4);
+}
+
 // A sound played by an object of a headless run lands in the run's output file, one frame's
 // worth of samples per frame.
 struct TonePlayer : Instance {

@@ -559,6 +559,53 @@ TEST_F(Draw, SpriteFilesAndScreenshotsRoundTrip) {
     std::remove(shot.c_str());
 }
 
+// A sprite file's header is read when it is added and its pixels when it is first drawn, so a
+// start reads only the pictures it shows; the pixels are those of the same strip added from
+// memory, also across a closed and reopened context.
+TEST_F(Draw, SpriteFilesAreDecodedWhenFirstDrawn) {
+    const std::string path = ::testing::TempDir() + "draw_lazy_" + std::to_string(::getpid()) + ".png";
+    // Three 2x2 frames: red, green at half alpha, blue with a transparent corner.
+    std::vector<std::uint8_t> strip(6 * 2 * 4);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 6; ++x) {
+            std::uint8_t* q = &strip[static_cast<std::size_t>((y * 6 + x) * 4)];
+            const int f = x / 2;
+            q[f] = 255;
+            q[3] = f == 1 ? 128 : (f == 2 && x == 5 && y == 1) ? 0 : 255;
+        }
+    ASSERT_TRUE(image_write_png(path, 6, 2, strip));
+    const int file = sprite_add(path, 3, 1, 1, "lazy");
+    const int memory = sprite_add_from_pixels(strip.data(), 6, 2, 3, 1, 1);
+    ASSERT_GE(file, 1);
+    EXPECT_EQ(sprite_get_width(file), 2);
+    EXPECT_EQ(sprite_get_height(file), 2);
+    EXPECT_EQ(sprite_get_number(file), 3);
+    EXPECT_EQ(sprite_get_xoffset(file), 1);
+
+    SDL_Window* win = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(win, nullptr);
+    internal::gfx_close();  // not drawn yet: the file is still to be read
+    ASSERT_TRUE(internal::gfx_open(win, app_w, app_h));
+    draw_clear(c_black);
+    for (int f = 0; f < 3; ++f) {
+        draw_sprite_ext(file, f, 1 + 8 * f, 1, 2, 2, 0, c_white, 1);
+        draw_sprite_ext(memory, f, 1 + 8 * f, 9, 2, 2, 0, c_white, 1);
+    }
+    for (int x = 0; x < 24; ++x)
+        for (int y = 0; y < 4; ++y) EXPECT_EQ(px(x, y), px(x, y + 8)) << x << "," << y;
+    EXPECT_TRUE(near(px(9, 1), {0, 128, 0, 255})) << str(px(9, 1));
+
+    // A file that is no longer the picture its header gave draws nothing.
+    const int changed = sprite_add(path, 1, 0, 0);
+    ASSERT_TRUE(image_write_png(path, 1, 1, {255, 255, 255, 255}));
+    draw_clear(c_black);
+    draw_sprite(changed, 0, 0, 0);
+    EXPECT_EQ(px(0, 0), (Px{0, 0, 0, 255}));
+    EXPECT_EQ(sprite_add("/nonexistent/none.png", 1, 0, 0), -1);
+    for (int spr : {file, memory, changed}) sprite_delete(spr);
+    std::remove(path.c_str());
+}
+
 TEST_F(Draw, ColourHelpers) {
     EXPECT_EQ(make_colour_rgb(1, 2, 3), 0x030201);
     EXPECT_EQ(make_colour_rgb(300, -4, 255), 0xFF00FF);
