@@ -182,7 +182,9 @@ bool texture_info(Texture tex, TexInfo& out, bool with_gl) {
         return true;
     }
     Sprite* s = find(e.sprite);
-    if (!s || !upload(*s)) return false;
+    if (!s || !is_open()) return false;
+    // A picture still to be read is decoded when drawn from, not when asked about.
+    if (with_gl && !upload(*s)) return false;
     int col = e.frame % s->cols, row = e.frame / s->cols;
     int cw = s->fw + 2 * s->pad, ch = s->fh + 2 * s->pad;
     out.gl = s->tex;

@@ -73,6 +73,12 @@ double char_x(int c, int characters) { return 120.0 + 1040.0 * c / std::max(1, c
 void setup_event(const GenStory& s) {
     const Assets& a = made;
     tavelo_scene_create("bg", a.background, 0, 0, 100, 0, 0, value_none, 0);
+    if (s.shape.scenes >= 2)
+        tavelo_scene_create("bg2", a.background_alt, 0, s.shape.height / 2.0, 90, 0, 0, value_none,
+                            0);
+    if (s.shape.scenes >= 3)
+        tavelo_scene_create("fg", a.background_alt, 0, s.shape.height - 80.0, 5, 0, 1, value_none,
+                            0);
     tavelo_textbox_create("tb", a.textbox, 40, 500, 10, value_none, 0);
     for (int c = 0; c < s.shape.characters; ++c) {
         const std::string name = numbered("C", c);

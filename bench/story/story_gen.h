@@ -23,6 +23,9 @@ struct Shape {
     int events = 1000;      // every event, the setup event included (at least 2)
     int characters = 10;    // on stage from the setup event, named "C0", "C1", ...
     int attachments = 2;    // per character
+    // Scenes on stage from the setup event: the background "bg", then a second background
+    // layer "bg2" over its lower half, then a foreground strip "fg" along the bottom.
+    int scenes = 1;
     int width = 1280, height = 720;  // of the window and the room (the first session's count)
 };
 
