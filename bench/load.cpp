@@ -16,6 +16,7 @@
 #include "bench/story/story_gen.h"
 #include "engine/core/config.h"
 #include "engine/core/jumps.h"
+#include "engine/core/read_table.h"
 #include "engine/core/save_load.h"
 #include "platform/containers.h"
 #include "platform/files.h"
@@ -101,6 +102,28 @@ void BM_LoadBackToEvent(benchmark::State& state) {
     state.counters["load_call_ms"] = call / it;
 }
 
+// The read table's text alone: written as runs and read back, for a table of n read events.
+void BM_ReadTableText(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const plat::Handle table = plat::map_create(), back = plat::map_create();
+    for (int i = 0; i < n; ++i) plat::map_set(table, "obj_bench_story_" + std::to_string(i), 1);
+    double write_ms = 0, read_ms = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        const std::string text = sys_read_table_write(table);
+        write_ms += ms_since(t0);
+        t0 = Clock::now();
+        if (!sys_read_table_read(back, text)) return state.SkipWithError("the text did not read");
+        read_ms += ms_since(t0);
+    }
+    const double it = static_cast<double>(state.iterations());
+    state.counters["write_ms"] = write_ms / it;
+    state.counters["read_ms"] = read_ms / it;
+    plat::map_destroy(table);
+    plat::map_destroy(back);
+}
+
+BENCHMARK(BM_ReadTableText)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBackToEvent)
     ->Arg(1000)

@@ -263,6 +263,34 @@ void map_copy(Handle dst, Handle src) {
     if (s && d && s != d) *d = *s;
 }
 
+void map_swap(Handle a, Handle b) {
+    MapData* x = maps().get(a);
+    MapData* y = maps().get(b);
+    if (x && y) x->swap(*y);
+}
+
+void map_for_each(Handle m, const std::function<void(const std::string&, const Value&)>& fn) {
+    if (MapData* d = maps().get(m))
+        for (const auto& [k, v] : *d) fn(k, v);
+}
+
+void map_set_many(Handle m, std::vector<std::pair<std::string, Value>> entries) {
+    MapData* d = maps().get(m);
+    if (!d) return;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const bool at_end = d->empty();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i + 1 < entries.size() && entries[i + 1].first == entries[i].first) continue;
+        auto& [k, v] = entries[i];
+        // Into an empty map, in key order, each entry goes in at the end without a search.
+        if (at_end)
+            d->emplace_hint(d->end(), std::move(k), std::move(v));
+        else
+            d->insert_or_assign(std::move(k), std::move(v));
+    }
+}
+
 // Map text: {"key":value,...} where a value is a quoted text, a number in its shortest exact
 // decimal form (or nan, inf, -inf), or undefined. Inside quotes, " and \ are escaped, and
 // every control byte (NUL included) is written as an escape, so the whole text is one line

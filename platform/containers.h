@@ -7,6 +7,7 @@
 // somebody else's container. Every call on a handle that does not
 // exist is harmless: reads answer undefined (or 0 / empty), writes do nothing.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,13 @@ void map_clear(Handle m);
 int map_size(Handle m);
 std::vector<std::string> map_keys(Handle m);  // in key order
 void map_copy(Handle dst, Handle src);
+// Exchanges the contents of two maps (nothing is copied); nothing happens unless both exist.
+void map_swap(Handle a, Handle b);
+// Calls fn with every key and value, in key order; fn must not change the map.
+void map_for_each(Handle m, const std::function<void(const std::string&, const Value&)>& fn);
+// Adds or replaces every entry (of equal keys the later wins): many entries at once, much
+// faster than one map_set each.
+void map_set_many(Handle m, std::vector<std::pair<std::string, Value>> entries);
 // Text form of a map: round-trips every key and every value (numbers exactly, texts of any
 // bytes, undefined), so maps can nest as texts inside maps and INI values.
 std::string map_write(Handle m);

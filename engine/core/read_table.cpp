@@ -27,16 +27,27 @@ long long event_of(std::string_view digits) {
 // The table's events grouped by object; false when an entry is no "<object>_<event>" key
 // holding the number 1.
 bool group_by_object(plat::Handle table, std::map<std::string, std::vector<int>>& out) {
-    for (const std::string& key : plat::map_keys(table)) {
-        const plat::Value& v = plat::map_get(table, key);
-        if (!v.is_number() || v.num() != 1) return false;
+    bool fits = true;
+    std::string last_object;
+    std::vector<int>* events = nullptr;
+    plat::map_for_each(table, [&](const std::string& key, const plat::Value& v) {
+        if (!fits) return;
         const std::size_t cut = key.rfind(key_separator);
-        if (cut == std::string::npos) return false;
-        const long long event = event_of(std::string_view(key).substr(cut + 1));
-        if (event < 0) return false;
-        out[key.substr(0, cut)].push_back(static_cast<int>(event));
-    }
-    return true;
+        const long long event =
+            cut == std::string::npos ? -1 : event_of(std::string_view(key).substr(cut + 1));
+        if (!v.is_number() || v.num() != 1 || event < 0) {
+            fits = false;
+            return;
+        }
+        // Keys of one object mostly follow each other in key order.
+        const std::string_view object = std::string_view(key).substr(0, cut);
+        if (!events || object != last_object) {
+            last_object.assign(object);
+            events = &out[last_object];
+        }
+        events->push_back(static_cast<int>(event));
+    });
+    return fits;
 }
 
 // Ascending events as runs: "0-9999,10005,10007-10010".
@@ -100,17 +111,15 @@ bool read_runs(plat::Handle table, std::string_view text) {
     }
     plat::map_destroy(objects);
     if (!ok) return false;
+    std::vector<std::pair<std::string, plat::Value>> entries;
+    entries.reserve(static_cast<std::size_t>(total));
     for (const auto& [object, runs] : parsed) {
-        std::string key = object + key_separator;
-        const std::size_t stem = key.size();
-        for (const auto& [first, end] : runs) {
-            for (long long event = first; event <= end; ++event) {
-                key.resize(stem);
-                key += std::to_string(event);
-                plat::map_set(table, key, 1);
-            }
-        }
+        const std::string stem = object + key_separator;
+        for (const auto& [first, end] : runs)
+            for (long long event = first; event <= end; ++event)
+                entries.emplace_back(stem + std::to_string(event), 1);
     }
+    plat::map_set_many(table, std::move(entries));
     return true;
 }
 

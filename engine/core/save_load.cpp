@@ -48,10 +48,11 @@ plat::Handle parse_read_table(const plat::Value& text) {
     return -1;
 }
 
-// Replaces the contents of a global map (made when missing) with a parsed one.
+// Replaces the contents of a global map (made when missing) with a parsed one, which is left
+// holding the old contents.
 void replace_global_map(plat::Handle& global_map, plat::Handle parsed) {
     if (!plat::map_exists(global_map)) global_map = plat::map_create();
-    plat::map_copy(global_map, parsed);
+    plat::map_swap(global_map, parsed);
 }
 
 plat::Value restored_language(const plat::Value& v) {

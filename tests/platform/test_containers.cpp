@@ -240,6 +240,28 @@ TEST(Map, ReadRejectsBrokenTextsAndEmptiesTheMap) {
     EXPECT_EQ(map_size(m), 0);
 }
 
+TEST(Map, ManyAtOnceSwapAndWalkInKeyOrder) {
+    containers_reset();
+    const Handle m = map_create(), other = map_create();
+    // Into an empty map and into one holding keys: out of order, a duplicate (the later wins).
+    for (const Handle target : {m, other}) {
+        if (target == other) map_set(other, "b", "old");
+        map_set_many(target, {{"c", 3}, {"a", 1}, {"b", 2}, {"a", 10}});
+        EXPECT_EQ(map_write(target), R"({"a":10,"b":2,"c":3})");
+    }
+    std::string walked;
+    map_for_each(m, [&](const std::string& k, const Value& v) { walked += k + v.to_text(); });
+    EXPECT_EQ(walked, "a10b2c3");
+    map_set(other, "only", 1);
+    map_swap(m, other);
+    EXPECT_EQ(map_size(m), 4);
+    EXPECT_EQ(map_size(other), 3);
+    map_swap(m, 9999);  // no such map: nothing changes
+    EXPECT_EQ(map_size(m), 4);
+    map_set_many(9999, {{"x", 1}});
+    containers_reset();
+}
+
 TEST(List, ShuffleIsDeterministicForASeed) {
     auto shuffled = [](std::uint64_t seed) {
         Handle l = list_create();
