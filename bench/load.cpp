@@ -48,6 +48,7 @@ GenStory* story_at(int n) {
     if (!s) return nullptr;
     bench_story::request(*s, [n] { tavelo_goto(plat::Value(n)); });
     if (!bench_story::run_until_event(*s, n)) return nullptr;
+    if (plat::map_exists(global.ds_read)) plat::map_clear(global.ds_read);  // an earlier story's
     bench_story::mark_all_read(*s);
     return s;
 }
