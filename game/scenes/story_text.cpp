@@ -1,5 +1,6 @@
 #include "game/scenes/story_text.h"
 
+#include <utility>
 #include <vector>
 
 #include "game/scenes/text/parts.h"
@@ -63,10 +64,29 @@ std::string_view story_text(std::string_view key) {
 
 std::span<const SpeakerVoice> speaker_voices() { return voices; }
 
+namespace {
+
+// Where a shared speaker id splits: the separator's place and length (npos when it names one).
+std::pair<size_t, size_t> speaker_split(std::string_view speaker) {
+    if (const size_t slash = speaker.find('/'); slash != std::string_view::npos) return {slash, 1};
+    if (const size_t and_at = speaker.find(" and "); and_at != std::string_view::npos)
+        return {and_at, 5};
+    return {std::string_view::npos, 0};
+}
+
+}  // namespace
+
+std::string_view first_speaker(std::string_view speaker) {
+    return speaker.substr(0, speaker_split(speaker).first);
+}
+
+std::string_view second_speaker(std::string_view speaker) {
+    const auto [at, length] = speaker_split(speaker);
+    return at == std::string_view::npos ? speaker : speaker.substr(at + length);
+}
+
 SpeakerVoice speaker_voice(std::string_view speaker) {
-    std::string_view first = speaker.substr(0, speaker.find_first_of('/'));
-    if (const size_t and_at = first.find(" and "); and_at != std::string_view::npos)
-        first = first.substr(0, and_at);
+    const std::string_view first = first_speaker(speaker);
     for (const SpeakerVoice& v : voices)
         if (v.speaker == first) return v;
     return {speaker, "en", 50, 160};

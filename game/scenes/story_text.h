@@ -63,6 +63,10 @@ SpeakerVoice speaker_voice(std::string_view speaker);
 // voice with the speaker's own variant, pitch and speed; any other tag the speaker's voice.
 // The answer's `voice` is kept in `storage`.
 SpeakerVoice speaker_voice(std::string_view speaker, std::string_view lang, std::string& storage);
+// The names of a shared speaker id: the part before and after "/" or " and " ("Lara/Yetu",
+// "Uncle and Lara"); both are the id itself when it names one speaker.
+std::string_view first_speaker(std::string_view speaker);
+std::string_view second_speaker(std::string_view speaker);
 
 // The words a clip says: the row's spoken text, else its line without markup.
 std::string spoken_words(const StoryLine& line);

@@ -1,5 +1,6 @@
 // The story-text table's own rules and the asset sets the game names.
 #include <set>
+#include <tuple>
 
 #include "game/frontend/game_assets.h"
 #include "game/scenes/story_text.h"
@@ -40,9 +41,18 @@ TEST(StoryText, EveryVoicedSpeakerHasAVoiceOfItsOwn) {
     for (const StoryLine& l : story_lines()) {
         if (l.clip < 0) continue;
         const std::string_view who = l.voice_id.empty() ? l.speaker : l.voice_id;
-        EXPECT_EQ(speaker_voice(who).speaker, who.substr(0, who.find('/'))) << l.key;
+        EXPECT_EQ(speaker_voice(who).speaker, first_speaker(who)) << l.key;
+        if (l.clip2 >= 0) {
+            EXPECT_EQ(speaker_voice(second_speaker(who)).speaker, second_speaker(who)) << l.key;
+        }
     }
     EXPECT_NE(speaker_voice("Amarel").pitch, speaker_voice("Mimi").pitch);
+    for (auto [id, first, second] : {std::tuple{"Lara/Yetu", "Lara", "Yetu"},
+                                     {"Uncle and Lara", "Uncle", "Lara"},
+                                     {"Zino", "Zino", "Zino"}}) {
+        EXPECT_EQ(first_speaker(id), first) << id;
+        EXPECT_EQ(second_speaker(id), second) << id;
+    }
     EXPECT_EQ(strip_markup("[pause=1.00]Hi ^[there],\\nyou [color=#fff]all[/color]."),
               "Hi [there], you all.");
 }
@@ -76,7 +86,8 @@ TEST_F(GameTest, TheAssetSetsHoldWhatTheGameNames) {
             if (clip < 0) continue;
             const int s = snd(clip);
             ASSERT_GT(s, 0) << l.key << " clip " << clip;
-            const double words = double(std::count(l.text.begin(), l.text.end(), ' ') + 1);
+            const std::string said = spoken_words(l);
+            const double words = double(std::count(said.begin(), said.end(), ' ') + 1);
             EXPECT_GT(plat::sound_get_length(s), words * 0.12) << l.key;
             EXPECT_LT(plat::sound_get_length(s), words * 1.2 + 2) << l.key;
         }

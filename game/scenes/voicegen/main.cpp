@@ -96,10 +96,8 @@ std::vector<Clip> clips_of_table() {
             by_number.emplace(l.clip, Clip{"snd_" + std::to_string(l.clip), speaker, "", words});
         if (l.clip2 >= 0) {
             // The second clip is the second speaker's, where the line names two.
-            std::string second = std::string(l.speaker);
-            if (size_t slash = second.find('/'); slash != std::string::npos)
-                second = second.substr(slash + 1);
-            by_number.emplace(l.clip2, Clip{"snd_" + std::to_string(l.clip2), second, "", words});
+            by_number.emplace(l.clip2, Clip{"snd_" + std::to_string(l.clip2),
+                                            std::string(game::second_speaker(speaker)), "", words});
         }
     }
     std::vector<Clip> out;
