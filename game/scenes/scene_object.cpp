@@ -172,11 +172,12 @@ SceneObject::Stance SceneObject::stance(std::string_view who) const {
 }
 
 void SceneObject::enter(std::string_view who, int sprite, double x, double y, double z,
-                        bool mirrored, double face_pause, double seconds) {
+                        bool mirrored, double face_pause, double seconds, double face_x,
+                        double face_y) {
     const Stance s = stance(who);
-    tavelo_char_create_ext(std::string(who), spr(sprite), -4, -4, s.xorig, s.yorig, x, y, z, -1,
-                           -1, s.scaling, mirrored ? 1 : 0, face_pause, script(trans_fade),
-                           seconds, 1);
+    tavelo_char_create_ext(std::string(who), spr(sprite), -4, -4, s.xorig, s.yorig, x, y, z,
+                           face_x, face_y, s.scaling, mirrored ? 1 : 0, face_pause,
+                           script(trans_fade), seconds, 1);
 }
 
 void SceneObject::body(std::string_view who, int sprite, double seconds, bool flip, double ease) {

@@ -84,9 +84,10 @@ protected:
     // The cast of scenes 6 to 10: every figure on the left edge and the bottom of its body,
     // scaled relative to the view.
     static constexpr Stance feet_left{0, origin_end, scale_relative, 3.25};
-    // A character without faces entering by a fade of `seconds`, standing by its stance.
+    // A character without faces entering by a fade of `seconds`, standing by its stance; the
+    // faces' place is the default (-1) unless given.
     void enter(std::string_view who, int sprite, double x, double y, double z, bool mirrored,
-               double face_pause, double seconds);
+               double face_pause, double seconds, double face_x = -1, double face_y = -1);
     // A change of body that keeps the name, the faces, the stance and (unless flip) the facing.
     void body(std::string_view who, int sprite, double seconds, bool flip = false,
               double ease = 1);

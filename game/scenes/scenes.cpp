@@ -8,6 +8,7 @@
 #include "game/scenes/scene5.h"
 #include "game/scenes/scene6.h"
 #include "game/scenes/scene7.h"
+#include "game/scenes/scene8.h"
 #include "game/scenes/scene9.h"
 #include "platform/runtime.h"
 
@@ -23,6 +24,7 @@ void scenes_register() {
     game_set_room_object(scene_room(5), plat::object_register<Scene5>("obj_verdora_ep2_sc5"));
     game_set_room_object(scene_room(6), plat::object_register<Scene6>("obj_verdora_ep2_sc6"));
     game_set_room_object(scene_room(7), plat::object_register<Scene7>("obj_verdora_ep2_sc7"));
+    game_set_room_object(scene_room(8), plat::object_register<Scene8>("obj_verdora_ep2_sc8"));
     game_set_room_object(scene_room(9), plat::object_register<Scene9>("obj_verdora_ep2_sc9"));
 }
 

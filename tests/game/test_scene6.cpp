@@ -108,8 +108,9 @@ TEST_P(Scene6Route, TheChoiceLeadsOnItsRouteAndIsRecordedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, Scene6Route,
-    ::testing::Values(Route{"1", "rm_scene7", "Scene6 Accept Lift", "Scene6 Rejected Lara's Lift", 1},
-                      Route{"2", "rm_scene9", "Scene6 Rejected Lara's Lift", "Scene6 Accept Lift", 0}),
+    ::testing::Values(
+        Route{"1", "rm_scene7", "Scene6 Accept Lift", "Scene6 Rejected Lara's Lift", 1},
+        Route{"2", "rm_scene9", "Scene6 Rejected Lara's Lift", "Scene6 Accept Lift", 0}),
     [](const ::testing::TestParamInfo<Route>& i) {
         return i.param.branch == 1 ? std::string("AcceptLift") : std::string("RejectLift");
     });

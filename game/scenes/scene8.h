@@ -1,0 +1,18 @@
+#pragma once
+#include "game/scenes/scene_object.h"
+
+namespace game {
+
+class Scene8 : public SceneObject {
+protected:
+    void story() override;
+    std::string_view analytics_event() const override { return "Scene8 Launched"; }
+    double draw_multiplier() const override { return 0.05; }
+    Stance stance(std::string_view) const override { return feet_left; }
+
+private:
+    void opening();
+    void walk_off();
+};
+
+}  // namespace game
