@@ -4,6 +4,7 @@
 #include "game/scenes/intro.h"
 #include "game/scenes/quote.h"
 #include "game/scenes/scene1.h"
+#include "game/scenes/scene10.h"
 #include "game/scenes/scene4.h"
 #include "game/scenes/scene5.h"
 #include "game/scenes/scene6.h"
@@ -26,6 +27,7 @@ void scenes_register() {
     game_set_room_object(scene_room(7), plat::object_register<Scene7>("obj_verdora_ep2_sc7"));
     game_set_room_object(scene_room(8), plat::object_register<Scene8>("obj_verdora_ep2_sc8"));
     game_set_room_object(scene_room(9), plat::object_register<Scene9>("obj_verdora_ep2_sc9"));
+    game_set_room_object(scene_room(10), plat::object_register<Scene10>("obj_verdora_ep2_sc10"));
 }
 
 }  // namespace game

@@ -5,14 +5,22 @@
 // how often each voice clip of a range started, and lets the test look at every frame (inside
 // the scene's own instance, so the engine's queries answer for it). The run stops early, with
 // no input queued, once `until` answers true.
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/core/columns.h"
+#include "engine/core/constants.h"
+#include "engine/core/engine_object.h"
 #include "engine/core/queries.h"
 #include "game/frontend/game_assets.h"
 #include "game/main/autoplay.h"
+#include "game/scenes/story_text.h"
 #include "platform/audio.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
@@ -78,3 +86,32 @@ bool reaches_event_unaided(plat::test::Harness& h, int event, int frames) {
     }
     return false;
 }
+
+// The story-text rows of a scene: speaker and single clip by event.
+struct TextRow {
+    int event;
+    const char* speaker;
+    int clip;
+};
+
+inline void expect_rows(const char* object, std::initializer_list<TextRow> rows) {
+    for (const TextRow& r : rows) {
+        const game::StoryLine* l = game::story_line(game::story_key(object, r.event));
+        ASSERT_NE(l, nullptr) << object << " " << r.event;
+        EXPECT_EQ(l->speaker, r.speaker) << r.event;
+        EXPECT_EQ(l->clip, r.clip) << r.event;
+        EXPECT_EQ(l->clip2, -1) << r.event;
+        EXPECT_FALSE(l->text.empty()) << r.event;
+    }
+}
+
+// A cell of a character's row (-1 when the character is not there).
+inline double char_cell(EngineObject& s, const char* who, int column) {
+    double v = -1;
+    plat::with_instance(&s, [&] {
+        v = entity_value(who, tavelo_type_char, s.ds_character, column).num();
+    });
+    return v;
+}
+
+inline bool is_black(std::uint32_t abgr) { return (abgr & 0xFFFFFF) == 0; }

@@ -6,38 +6,6 @@
 
 using namespace game;
 
-namespace {
-
-struct TextRow {
-    int event;
-    const char* speaker;
-    int clip;
-};
-
-void expect_rows(const char* object, std::initializer_list<TextRow> rows) {
-    for (const TextRow& r : rows) {
-        const StoryLine* l = story_line(story_key(object, r.event));
-        ASSERT_NE(l, nullptr) << object << " " << r.event;
-        EXPECT_EQ(l->speaker, r.speaker) << r.event;
-        EXPECT_EQ(l->clip, r.clip) << r.event;
-        EXPECT_EQ(l->clip2, -1) << r.event;
-        EXPECT_FALSE(l->text.empty()) << r.event;
-    }
-}
-
-double char_cell(EngineObject& s, const char* who, int column) {
-    double v = -1;
-    plat::with_instance(&s, [&] {
-        const plat::Value r = tavelo_get_index(who, tavelo_type_char);
-        if (r.is_number()) v = plat::grid_get(s.ds_character, column, r.as_int()).num();
-    });
-    return v;
-}
-
-bool is_black(std::uint32_t abgr) { return (abgr & 0xFFFFFF) == 0; }
-
-}  // namespace
-
 TEST(Scene9Text, TheTableFollowsTheScenesEvents) {
     // Event 2 replays clip 151, Amarel's line on the walk home in scene 8.
     expect_rows("obj_verdora_ep2_sc9",
