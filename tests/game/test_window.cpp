@@ -204,8 +204,10 @@ TEST(GameWindow, ClickingNewGameInARealWindowLeavesTheStartScreenForSceneOne) {
     }
     ASSERT_TRUE(left) << "the start screen stayed after six clicks on New game";
 
-    // The opening rooms (the quote, the voice-over, the exterior) lead on by themselves.
-    EXPECT_TRUE(wait_for_frame(dir / "frames", 300, [](Rgb c) { return near(c, morning_top, 16); }, seen))
+    // The opening rooms (the quote, the voice-over, the exterior) lead on by themselves; they
+    // play their whole length (over a minute), slower than real time in a sanitizer build on a
+    // busy machine.
+    EXPECT_TRUE(wait_for_frame(dir / "frames", 600, [](Rgb c) { return near(c, morning_top, 16); }, seen))
         << "scene 1 was not reached; the top of the last frame is " << show(seen);
     game.stop();
     xvfb.stop();
