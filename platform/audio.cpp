@@ -66,6 +66,7 @@ struct SoundAsset {
     Fade gain;
     double pitch = 1;
     double offset = 0;  // where the next play starts
+    long plays = 0;     // instances started
     ALuint buffer = 0;
     double length() const { return double(frames) / rate; }
 };
@@ -425,6 +426,7 @@ int audio_play(int snd, double priority, bool loop) {
     }
 
     int handle = s.next_handle++;
+    ++a->plays;
     SoundInstance& in = s.instances[handle];
     in.snd = snd;
     in.priority = priority;
@@ -432,6 +434,11 @@ int audio_play(int snd, double priority, bool loop) {
     seek(in, a->offset);
     if (!in.done) start_source(in);
     return handle;
+}
+
+long audio_play_count(int snd) {
+    const SoundAsset* a = asset(snd);
+    return a ? a->plays : 0;
 }
 
 bool audio_exists(int h) { return instance(h) != nullptr; }

@@ -55,6 +55,9 @@ void sound_clear_all();
 // Starts the asset from its beginning. Answers the new instance handle, or -1 when the asset
 // does not exist or priority refused it (see above).
 int audio_play(int snd, double priority = 0, bool loop = false);
+// How many instances of the asset were started since it was added, however soon each ended
+// (0 for none).
+long audio_play_count(int snd);
 bool audio_exists(int h);     // an instance that has not ended (playing or paused)
 void audio_stop(int h);
 void audio_pause(int h);

@@ -100,7 +100,9 @@ bool SceneObject::entered() { return tavelo_event_entered(); }
 const StoryLine* SceneObject::line() const {
     const std::string key = story_key(object_name(), event_id);
     const StoryLine* l = story_line(key);
-    if (entered()) (l ? story_keys_shown() : story_keys_missing()).push_back(key);
+    // A line an event skip passes is not shown: only the events the story stops at count.
+    if (entered() && !sys_event_skip())
+        (l ? story_keys_shown() : story_keys_missing()).push_back(key);
     return l;
 }
 

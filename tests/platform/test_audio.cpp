@@ -263,6 +263,8 @@ TEST_F(Audio, LowestPriorityThenOldestGivesWay) {
     int e = audio_play(snd, 5, true);
     EXPECT_FALSE(audio_exists(b));
     EXPECT_TRUE(audio_exists(c) && audio_exists(d) && audio_exists(e));
+    EXPECT_EQ(audio_play_count(snd), 5) << "every start counts, the refused one does not";
+    EXPECT_EQ(audio_play_count(snd + 100), 0);
 }
 
 TEST_F(Audio, AssetHandleActsOnEveryInstance) {
