@@ -99,6 +99,13 @@ void Autoplay::before_frame() {
     }
     if (!story_object()) return;
     drive_decision();
+    if (config_.auto_mode) {
+        if (!auto_pressed_ && r == room::scene1 && room_frames_ == 30) {
+            press("A");
+            auto_pressed_ = true;
+        }
+        return;
+    }
     if (decision_step_ == 0 && room_frames_ > 0 && room_frames_ % config_.continue_every == 0)
         press("SPACE");
 }

@@ -23,6 +23,9 @@ struct AutoplayConfig {
     // it is reached. With it set, nothing is pressed on a start screen.
     std::function<bool()> finished;
     std::string goal = "the end screen";  // what the run's report calls where it ends
+    // Auto mode: A is pressed once in scene 1 and no continue is sent, so lines end by their
+    // own timing and fades and music run their length.
+    bool auto_mode = false;
 };
 
 class Autoplay {
@@ -60,6 +63,7 @@ private:
     double still_seconds_ = 0;
     int decisions_ = 0;
     int decision_step_ = 0;  // 0 none open, 1 hover sent, 2 choice sent
+    bool auto_pressed_ = false;
     long long decision_frame_ = 0;
     std::size_t questions_at_entry_ = 0;
     std::string stall_;
