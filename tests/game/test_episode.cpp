@@ -115,7 +115,7 @@ Expected expected_for(const std::string& choices) {
             const int e = event_of(l.key, object);
             if (e < 0) continue;
             const bool taken = e < left_out.first || e > left_out.second;
-            if (taken) x.keys.insert(std::string(l.key));
+            if (taken && !l.text.empty()) x.keys.insert(std::string(l.key));  // not voice-only
             for (int clip : {l.clip, l.clip2})
                 if (clip >= 0) (taken ? x.clips : x.never).insert(clip);
         }
@@ -183,8 +183,9 @@ protected:
         EXPECT_EQ(r.progress, x.progress);
         EXPECT_EQ(read_progress("resume_game"), x.progress.back());
 
-        const std::vector<std::string>& shown = story_keys_shown();
-        EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()), x.keys);
+        const std::set<std::string> shown(story_keys_shown().begin(), story_keys_shown().end());
+        for (const std::string& k : x.keys) EXPECT_TRUE(shown.count(k)) << "never shown: " << k;
+        for (const std::string& k : shown) EXPECT_TRUE(x.keys.count(k)) << "shown: " << k;
         EXPECT_TRUE(story_keys_missing().empty());
         for (int clip : x.clips) EXPECT_GT(plat::audio_play_count(snd(clip)), 0) << clip;
         for (int clip : x.never) EXPECT_EQ(plat::audio_play_count(snd(clip)), 0) << clip;
@@ -225,3 +226,46 @@ TEST_F(Episode, RunBBuysFoodPretendsAndRefusesTheOfferTheLiftAndTheMoney) {
 // fade and the music run their length (some 100,000 frames). The slow one: its own label.
 class EpisodeAuto : public Episode {};
 TEST_F(EpisodeAuto, PlaysRunAByItself) { run_and_check("21111", true, 200000); }
+
+// Backspace in the middle of scene 4 leaves for the start screen with the progress value the
+// scene wrote; Resume enters scene 4 again at its first event, and it is launched again.
+TEST_F(Episode, BackspaceInScene4ThenResumeStartsScene4Again) {
+    write_progress("resume_game", 3);
+    ASSERT_TRUE(boot_without_pixels());
+    if (!built(scene_room(4))) GTEST_SKIP() << "scene 4 is still a stand-in card";
+    AutoplayConfig c;
+    c.resume = true;
+    c.print_rooms = false;
+    c.watchdog_seconds = 90;
+    Autoplay a(c);
+    bool left = false;
+    int entries = 0, first_event = -1;
+    double progress_at_start_screen = -1;
+    for (int i = 0; i < 20000 && entries < 2; ++i) {
+        a.before_frame();
+        const plat::Instance* scene4 =
+            plat::room_current() == scene_room(4) ? h.first<EngineObject>() : nullptr;
+        if (!left && scene4 && h.first<EngineObject>()->event_current >= 5) {
+            h.input_next("key_press BACKSPACE");
+            left = true;
+        }
+        const int before = plat::room_current();
+        ASSERT_TRUE(h.run(1));
+        ASSERT_NE(a.after_frame(), Autoplay::Outcome::stalled) << a.stall_report();
+        if (plat::room_current() == before) continue;
+        if (plat::room_current() == room::start_screen && left)
+            progress_at_start_screen = read_progress("resume_game");
+        if (plat::room_current() == scene_room(4)) {
+            ++entries;
+            h.run(1);
+            first_event = h.first<EngineObject>()->event_current;
+        }
+    }
+    EXPECT_EQ(a.rooms_entered(),
+              (std::vector<std::string>{"rm_start_screen", "rm_scene3", "rm_scene4",
+                                        "rm_start_screen", "rm_scene4"}));
+    EXPECT_EQ(progress_at_start_screen, 4);
+    EXPECT_EQ(first_event, 0);
+    const std::vector<std::string>& events = plat::service_log().analytics_events;
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Scene4 Launched"), 2);
+}
