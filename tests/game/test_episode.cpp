@@ -76,12 +76,12 @@ int event_of(std::string_view key, std::string_view object) {
 
 Expected expected_for(const std::string& choices) {
     Expected x;
-    // The route: rooms in order. Until scene 6 is built its stand-in card takes the first route.
+    // The route: rooms in order.
     std::vector<int> route = {room::start_screen, room::intro_quote, room::intro, room::exterior,
                               scene_room(1)};
     if (second(choices, 0)) route.push_back(scene_room(2));
     for (int s : {3, 4, 5, 6}) route.push_back(scene_room(s));
-    if (!second(choices, 3) || !built(scene_room(6))) {
+    if (!second(choices, 3)) {
         route.push_back(scene_room(7));
         route.push_back(scene_room(8));
     } else {
@@ -94,9 +94,9 @@ Expected expected_for(const std::string& choices) {
     for (int r : route) {
         x.rooms.push_back(room_name(r));
         const int s = room_scene(r);
-        if (s > 0 && built(r)) progress = s;
+        if (s > 0) progress = s;
         if (s > 0) x.progress.push_back(progress);
-        if (!built(r) || r == room::start_screen || r == room::exterior || r == room::end_room)
+        if (r == room::start_screen || r == room::exterior || r == room::end_room)
             continue;
         x.analytics.push_back(r == room::intro_quote ? "Quote Read"
                               : r == room::intro     ? "Intro Watched"
@@ -164,6 +164,10 @@ protected:
     void run_and_check(const std::string& choices, bool auto_mode, int frame_limit) {
         plat::service_settings().headless_question_answer = true;
         ASSERT_TRUE(boot_without_pixels());
+        // Every story room holds its scene object: no stand-in card is left on any route.
+        for (int r : {room::intro_quote, room::intro})
+            ASSERT_TRUE(built(r)) << room_name(r);
+        for (int s = 1; s <= 10; ++s) ASSERT_TRUE(built(scene_room(s))) << "scene " << s;
         const Expected x = expected_for(choices);
         AutoplayConfig c;
         c.choices = choices;
@@ -204,9 +208,8 @@ protected:
         ASSERT_TRUE(run_until_room(room::start_screen, 120));
         h.run(5);
         click(first<MenuResumeGame>());
-        ASSERT_TRUE(run_until_room(resume_target_room(x.progress.back()), 120));
-        EXPECT_EQ(resume_target_room(x.progress.back()),
-                  built(scene_room(10)) ? scene_room(10) : resume_target_room(x.progress.back()));
+        EXPECT_EQ(resume_target_room(x.progress.back()), scene_room(10));
+        ASSERT_TRUE(run_until_room(scene_room(10), 120));
     }
 };
 
@@ -232,7 +235,6 @@ TEST_F(EpisodeAuto, PlaysRunAByItself) { run_and_check("21111", true, 200000); }
 TEST_F(Episode, BackspaceInScene4ThenResumeStartsScene4Again) {
     write_progress("resume_game", 3);
     ASSERT_TRUE(boot_without_pixels());
-    if (!built(scene_room(4))) GTEST_SKIP() << "scene 4 is still a stand-in card";
     AutoplayConfig c;
     c.resume = true;
     c.print_rooms = false;
