@@ -35,18 +35,24 @@ struct SceneRun {
     int started(int clip) const { return starts.count(clip) ? starts.at(clip) : 0; }
 };
 
-template <class Scene>
-SceneRun play_scene(plat::test::Harness& h, const std::string& choices, int first_clip,
-                    int last_clip, const std::function<void(Scene&)>& each_frame = {},
-                    const std::function<bool(Scene&)>& until = {}) {
-    SceneRun out;
+// The autoplay of a one-room run: Resume, a continue every five frames, the decisions answered
+// from `choices`, the room names not printed, a minute's watchdog.
+inline game::AutoplayConfig resumed_autoplay(const std::string& choices) {
     game::AutoplayConfig c;
     c.resume = true;
     c.choices = choices;
     c.print_rooms = false;
     c.watchdog_seconds = 60;
     c.continue_every = 5;
-    game::Autoplay a(c);
+    return c;
+}
+
+template <class Scene>
+SceneRun play_scene(plat::test::Harness& h, const std::string& choices, int first_clip,
+                    int last_clip, const std::function<void(Scene&)>& each_frame = {},
+                    const std::function<bool(Scene&)>& until = {}) {
+    SceneRun out;
+    game::Autoplay a(resumed_autoplay(choices));
     std::map<int, bool> playing;
     for (int i = 0; i < 30000 && out.outcome == game::Autoplay::Outcome::running; ++i) {
         a.before_frame();

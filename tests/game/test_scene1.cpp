@@ -8,6 +8,7 @@
 #include "game/scenes/scene1.h"
 #include "platform/audio.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/scene_run.h"
 
 using namespace game;
 
@@ -52,13 +53,7 @@ struct Scene1Run {
 // Resumes into scene 1 and plays it by itself with the given choice until the next room.
 Scene1Run play_scene1(plat::test::Harness& h, const std::string& choice) {
     Scene1Run out;
-    AutoplayConfig c;
-    c.resume = true;
-    c.choices = choice;
-    c.print_rooms = false;
-    c.watchdog_seconds = 60;
-    c.continue_every = 5;
-    Autoplay a(c);
+    Autoplay a(resumed_autoplay(choice));
     for (int i = 0; i < 20000 && out.outcome == Autoplay::Outcome::running; ++i) {
         a.before_frame();
         if (!h.run(1)) break;

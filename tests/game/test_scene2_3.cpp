@@ -10,6 +10,7 @@
 #include "game/scenes/scene3.h"
 #include "platform/audio.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/scene_run.h"
 
 using namespace game;
 
@@ -57,13 +58,7 @@ struct RouteRun {
 // Resumes into scene 1, answers its decision with `choice` and plays on until scene 4's room.
 RouteRun play_route(plat::test::Harness& h, const std::string& choice) {
     RouteRun out;
-    AutoplayConfig c;
-    c.resume = true;
-    c.choices = choice;
-    c.print_rooms = false;
-    c.watchdog_seconds = 60;
-    c.continue_every = 5;
-    Autoplay a(c);
+    Autoplay a(resumed_autoplay(choice));
     int room = -1;
     for (int i = 0; i < 40000 && !out.stalled; ++i) {
         a.before_frame();
