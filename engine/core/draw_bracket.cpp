@@ -65,6 +65,7 @@ void sys_layer_reset_target() {
 void tavelo_object_draw(double view_x, double view_y, double multiplier, double highlight) {
     EngineObject* e = sys_engine();
     if (!e) return;
+    sys_text_settle(*e);
     sys_layer_set_target(view_x, view_y, multiplier);
     LayerRenderers& r = sys_layer_renderers();
     if (global.tavelo_renderlevel != renderlevel_legacy) {

@@ -117,6 +117,8 @@ public:
     std::string text_label_auto;
     int text_pause = 0;
     double text_xprevious = 0, text_yprevious = 0;
+    // 1 while a row of ds_text may wait for its layout (see sys_text_settle).
+    int text_layout_pending = 0;
 
     // ---- Keyframe-script interface ----
     int keyframe_id = -1;
@@ -189,6 +191,16 @@ struct StepEngine {
     EngineObject* engine = nullptr;
 };
 inline StepEngine sys_step_engine;
+
+// Lines that an event skip passes are laid out only if something comes to read them: the text
+// layer defers their layout and registers this hook, which lays out every row of the object's
+// text table still waiting. It runs at the end of the object's events, before a draw, and
+// whenever the table is handed out by type or picked for an operation, so that nothing but
+// the text layer's own create and replace ever meets a waiting row.
+inline void (*sys_text_settle_hook)(EngineObject&) = nullptr;
+inline void sys_text_settle(EngineObject& e) {
+    if (e.text_layout_pending != 0 && sys_text_settle_hook) sys_text_settle_hook(e);
+}
 EngineObject* sys_engine_of(plat::Instance* inst);  // the type test
 inline EngineObject* sys_engine() {
     plat::Instance* s = plat::self();

@@ -237,6 +237,7 @@ void tavelo_event_reset_target() {
     const StepEnd forget;
     EngineObject* e = sys_engine();
     if (!e) return;
+    sys_text_settle(*e);
 
     if (global.tavelo_pause == 0) {
         e->action_image_index += e->room_image_rate;

@@ -145,7 +145,7 @@ plat::Handle sys_type_table(int type) {
     case tavelo_type_char: return e->ds_character;
     case tavelo_type_emote: return e->ds_emote;
     case tavelo_type_textbox: return e->ds_textbox;
-    case tavelo_type_text: return e->ds_text;
+    case tavelo_type_text: sys_text_settle(*e); return e->ds_text;
     case tavelo_type_label: return e->ds_label;
     case tavelo_type_prompt: return e->ds_prompt;
     case tavelo_type_option: return e->ds_option;

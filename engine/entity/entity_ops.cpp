@@ -277,6 +277,7 @@ EntityPick entity_pick(plat::Handle EngineObject::*table, int type, const Value&
     pick.all = entity_is_all(id);
     pick.find = [table, type, id](EngineObject& e) {
         EntityRows at;
+        if (table == &EngineObject::ds_text) sys_text_settle(e);
         at.table = e.*table;
         at.rows = entity_walk(at.table, id, type);
         at.fit_w = global.display_width;

@@ -42,9 +42,8 @@ namespace {
 
 // The row of the id, or -1.
 int find_row(const EngineObject& e, const Value& id) {
-    if (!plat::grid_exists(e.ds_text)) return -1;
-    const Value r = tavelo_get_index(id, tavelo_type_text);
-    return r.is_number() ? r.as_int() : -1;
+    // The table's own lookup, which leaves the waiting layouts waiting.
+    return plat::grid_exists(e.ds_text) ? plat::grid_find_row(e.ds_text, ent_id, id) : -1;
 }
 
 // The new speaker's flags on, the backlog record, the auto wait restarted: the end of a create
@@ -62,7 +61,9 @@ void line_started(EngineObject& e, const TableRow& row) {
 // input up.
 void line_complete(EngineObject& e, const TableRow& row, bool motion_over) {
     if (row.num(text_done) != 0) return;
+    if (!sys_event_skip()) text_row_settle(row);
     if (sys_event_skip()) {
+        // A line whose layout waits is typed out when it is laid out (text_row_settle).
         row.set(text_char_index, row.get(text_char_count));
         row.set(text_redraw_count, row.get(text_char_count));
         sys_anim_speech(row.get(ent_name), 0);
@@ -118,7 +119,7 @@ void create_start(EngineObject& e, const CreateArgs& a) {
 }
 
 void create(const CreateArgs& a) {
-    const int r = text_action_row(a.lang, &EngineObject::ds_text, tavelo_type_text, a.id,
+    const int r = text_action_row(a.lang, &EngineObject::ds_text, a.id,
                                   [&](EngineObject& e) { create_start(e, a); });
     if (r < 0) return;
     EngineObject* e = sys_engine();
@@ -150,8 +151,14 @@ void replace_start(EngineObject& e, const ReplaceArgs& a) {
     text_row_release_line(row);
     if (a.ext) text_replace_record(row);
     const std::string speaker = text_speaker(a.text, a.name, row.get(ent_name));
-    text_row_layout(row, a.text.is_text() ? a.text.text() : a.text.to_text(), speaker,
-                    a.ext ? a.linebreak : row.num(text_linebreak), a.font, a.colour);
+    const std::string text = a.text.is_text() ? a.text.text() : a.text.to_text();
+    const double linebreak = a.ext ? a.linebreak : row.num(text_linebreak);
+    // A line an event skip passes is laid out only when something reads it; the ext forms
+    // measure the new surface at once for their origin and fit.
+    if (sys_event_skip() && !a.ext && sys_text_settle_hook && sys_text_layout_defers())
+        text_row_layout_deferred(e, row, text, speaker, linebreak, a.font, a.colour);
+    else
+        text_row_layout(row, text, speaker, linebreak, a.font, a.colour);
     row.set(ent_fade_alpha, 0);
     row.set(ent_name, speaker);
     row.set(ent_replace_timer, tween_timer_start(a.duration));
@@ -159,7 +166,7 @@ void replace_start(EngineObject& e, const ReplaceArgs& a) {
 }
 
 void replace(const ReplaceArgs& a) {
-    const int r = text_action_row(a.lang, &EngineObject::ds_text, tavelo_type_text, a.id,
+    const int r = text_action_row(a.lang, &EngineObject::ds_text, a.id,
                                   [&](EngineObject& e) { replace_start(e, a); });
     if (r < 0) return;
     EngineObject* e = sys_engine();

@@ -68,7 +68,7 @@ void create_start(EngineObject& e, const CreateArgs& a) {
 }
 
 void create(const CreateArgs& a) {
-    const int r = text_action_row(a.lang, &EngineObject::ds_label, tavelo_type_label, a.id,
+    const int r = text_action_row(a.lang, &EngineObject::ds_label, a.id,
                                   [&](EngineObject& e) { create_start(e, a); });
     if (r < 0) return;
     const TableRow row{sys_engine()->ds_label, r};
@@ -126,7 +126,7 @@ void replace_start(EngineObject& e, const ReplaceArgs& a) {
 }
 
 void replace(const ReplaceArgs& a) {
-    const int r = text_action_row(a.lang, &EngineObject::ds_label, tavelo_type_label, a.id,
+    const int r = text_action_row(a.lang, &EngineObject::ds_label, a.id,
                                   [&](EngineObject& e) { replace_start(e, a); });
     if (r < 0) return;
     const TableRow row{sys_engine()->ds_label, r};

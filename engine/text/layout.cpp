@@ -9,6 +9,7 @@
 #include "engine/core/config.h"
 #include "engine/core/constants.h"
 #include "engine/core/engine_object.h"
+#include "engine/core/table_row.h"
 #include "engine/text/markup.h"
 #include "engine/text/style.h"
 #include "platform/draw.h"
@@ -189,40 +190,77 @@ void layout_write_widths(plat::Handle grid, int row, const std::vector<double>& 
     for (size_t n = 0; n < widths.size(); ++n) plat::list_set(list, static_cast<int>(n), widths[n]);
 }
 
-// The row's cells of the new layout: typing state, style, texts, and a text's markup state.
-void layout_write_row(plat::Handle grid, int row, const Layout& l, plat::Handle style,
-                      const plat::Value& fnt, int surf, const std::string& source) {
-    auto set = [&](int col, plat::Value v) { plat::grid_set(grid, col, row, std::move(v)); };
-    set(text_linebreak, l.wrap_width);
-    set(text_char_height, l.line_h);
-    set(text_char_x, 0);
-    set(text_char_y, l.top);
-    set(text_frame, 0);
-    set(text_char_index, 0);
-    set(text_char_count, static_cast<double>(l.out.size()));
-    set(text_surf, surf);
-    set(text_done, 0);
-    set(text_redraw_count, 0);
-    set(text_font, fnt);
-    set(ent_col1, plat::map_get(style, "col1"));
-    set(ent_col2, plat::map_get(style, "col2"));
-    set(ent_col3, plat::map_get(style, "col3"));
-    set(ent_col4, plat::map_get(style, "col4"));
-    set(text_shadow, plat::map_get(style, "shadow"));
-    set(text_outline, plat::map_get(style, "outline"));
-    set(text_string, markup_encode(l.out));
-    set(text_source, source);
-    set(text_halign, l.is_text ? global.tavelo_halign_text : global.tavelo_halign_label);
-    layout_write_widths(grid, row, l.widths);
-    if (!l.is_text) return;
-    set(markup_font, -1);
-    set(markup_yoffset, l.top);
-    set(markup_shadow, value_none);
-    set(markup_outline, value_none);
-    for (int k = 0; k < 4; ++k) set(markup_col1 + k, -1);
-    set(markup_speed, -1);
-    set(markup_pause_timer, 0);
-    set(markup_pause, 0);
+// The row's cells a layout sets before its walk: typing state, style, texts, and a text's
+// markup state.
+void layout_write_style(const TableRow& row, const TextStyle& st, double wrap_width,
+                        const std::string& source) {
+    const bool is_text = sys_text_is_text_table(row.table);
+    row.set(text_linebreak, wrap_width);
+    row.set(text_char_x, 0);
+    row.set(text_frame, 0);
+    row.set(text_char_index, 0);
+    row.set(text_done, 0);
+    row.set(text_redraw_count, 0);
+    row.set(text_font, st.fnt);
+    for (int k = 0; k < 4; ++k) row.set(ent_col1 + k, st.col[k]);
+    row.set(text_shadow, st.shadow);
+    row.set(text_outline, st.outline);
+    row.set(text_source, source);
+    row.set(text_halign, is_text ? global.tavelo_halign_text : global.tavelo_halign_label);
+    if (!is_text) return;
+    row.set(markup_font, -1);
+    row.set(markup_shadow, value_none);
+    row.set(markup_outline, value_none);
+    for (int k = 0; k < 4; ++k) row.set(markup_col1 + k, -1);
+    row.set(markup_speed, -1);
+    row.set(markup_pause_timer, 0);
+    row.set(markup_pause, 0);
+}
+
+// The walk of the row's source (text_source, in its base font text_font, wrapped at
+// text_linebreak) with lines `line_factor` times the font's height: its cells and its surface.
+int layout_walk_row(const TableRow& row, double line_factor) {
+    const plat::Value& fnt = row.get(text_font);
+    Layout l;
+    l.is_text = sys_text_is_text_table(row.table);
+    l.wrap_width = row.num(text_linebreak);
+    l.surf_w = l.wrap_width;
+    l.base = l.current = fnt.is_number() ? fnt.as_int() : -1;
+    l.base_h = sys_text_w_height(l.base);
+    l.line_h = l.base_h * line_factor;
+    const plat::Value& src = row.get(text_source);
+    layout_walk(l, markup_decode(src.is_text() ? src.text() : std::string()));
+    const int surf = layout_surface(l);
+    plat::draw_set_font(plat::font_find("fnt_default"));
+    row.set(text_char_height, l.line_h);
+    row.set(text_char_y, l.top);
+    row.set(text_char_count, static_cast<double>(l.out.size()));
+    row.set(text_surf, surf);
+    row.set(text_string, markup_encode(l.out));
+    layout_write_widths(row.table, row.row, l.widths);
+    if (l.is_text) row.set(markup_yoffset, l.top);
+    return surf;
+}
+
+// Steps 1 and 2 of a layout: the source (the text without its speaker prefix; never empty)
+// and the style, written into the row.
+void layout_prepare(const TableRow& row, const std::string& text, const std::string& style_key,
+                    double wrap_width, const plat::Value& font, const plat::Value& col1,
+                    const plat::Value& col2, const plat::Value& col3, const plat::Value& col4,
+                    const plat::Value& shadow, const plat::Value& outline, bool strip_prefix) {
+    std::string source = text;
+    if (strip_prefix) {
+        const size_t bar = source.find("||");
+        if (bar != std::string::npos) source.erase(0, bar + 2);
+    }
+    if (source.empty()) source.assign(1, ' ');
+    const TextStyle st = sys_text_style_resolve(row.table, row.row, style_key, font, col1, col2,
+                                                col3, col4, shadow, outline);
+    layout_write_style(row, st, wrap_width, source);
+}
+
+bool row_in(plat::Handle grid, int row) {
+    return plat::grid_exists(grid) && row >= 0 && row < plat::grid_height(grid);
 }
 
 }  // namespace
@@ -232,35 +270,48 @@ int sys_text_init(plat::Handle grid, int row, const std::string& text,
                   const plat::Value& col1, const plat::Value& col2, const plat::Value& col3,
                   const plat::Value& col4, const plat::Value& shadow,
                   const plat::Value& outline, bool strip_prefix) {
-    if (!plat::grid_exists(grid) || row < 0 || row >= plat::grid_height(grid)) return -1;
+    if (!row_in(grid, row)) return -1;
+    const TableRow r{grid, row};
+    layout_prepare(r, text, style_key, wrap_width, font, col1, col2, col3, col4, shadow, outline,
+                   strip_prefix);
+    return layout_walk_row(r, global.text_lineheight);
+}
 
-    // 1. The source: the text without its speaker prefix; never empty.
-    std::string source = text;
-    if (strip_prefix) {
-        const size_t bar = source.find("||");
-        if (bar != std::string::npos) source.erase(0, bar + 2);
-    }
-    if (source.empty()) source.assign(1, ' ');
+namespace {
+bool defer_layouts = true;
+}  // namespace
 
-    // 2. The style; its font is the base font, and the line height follows it.
-    const plat::Handle style =
-        sys_text_style_init(grid, row, style_key, font, col1, col2, col3, col4, shadow, outline);
-    const plat::Value fnt = plat::map_get(style, "fnt");
-    Layout l;
-    l.is_text = sys_text_is_text_table(grid);
-    l.wrap_width = wrap_width;
-    l.surf_w = wrap_width;
-    l.base = l.current = fnt.is_number() ? fnt.as_int() : -1;
-    l.base_h = sys_text_w_height(l.base);
-    l.line_h = l.base_h * global.text_lineheight;
+void sys_text_layout_defer(bool on) { defer_layouts = on; }
+bool sys_text_layout_defers() { return defer_layouts; }
 
-    // 3. The walk, the surface and the row.
-    layout_walk(l, markup_decode(source));
-    const int surf = layout_surface(l);
-    plat::draw_set_font(plat::font_find("fnt_default"));
-    layout_write_row(grid, row, l, style, fnt, surf, source);
-    plat::map_destroy(style);
-    return surf;
+bool sys_text_init_deferred(plat::Handle grid, int row, const std::string& text,
+                            const std::string& style_key, double wrap_width,
+                            const plat::Value& font, const plat::Value& col1,
+                            const plat::Value& col2, const plat::Value& col3,
+                            const plat::Value& col4, const plat::Value& shadow,
+                            const plat::Value& outline) {
+    if (!row_in(grid, row)) return false;
+    const TableRow r{grid, row};
+    layout_prepare(r, text, style_key, wrap_width, font, col1, col2, col3, col4, shadow, outline,
+                   true);
+    // Until the walk: no surface, nothing to type, and the line height factor in force now.
+    r.set(text_surf, text_surf_pending);
+    r.set(text_char_height, global.text_lineheight);
+    r.set(text_char_y, 0);
+    r.set(text_char_count, 0);
+    r.set(text_string, "");
+    if (sys_text_is_text_table(grid)) r.set(markup_yoffset, 0);
+    return true;
+}
+
+bool sys_text_layout_pending(plat::Handle grid, int row) {
+    return row_in(grid, row) && plat::grid_get(grid, text_surf, row) == plat::Value(text_surf_pending);
+}
+
+int sys_text_layout_now(plat::Handle grid, int row) {
+    if (!sys_text_layout_pending(grid, row)) return -1;
+    const TableRow r{grid, row};
+    return layout_walk_row(r, r.num(text_char_height));
 }
 
 std::string sys_text_get_label() {

@@ -11,6 +11,7 @@
 #include "engine/text/text_action.h"
 
 void text_register_renderers() {
+    sys_text_settle_hook = text_settle;
     sys_layer_renderers_register([](LayerRenderers& r) {
         r.textbox = sys_layer_draw_textbox;
         r.textbox_legacy = sys_layer_draw_textbox_legacy;

@@ -33,20 +33,21 @@ int text_action_begin(const Value& lang) {
     return a;
 }
 
-int text_action_row(const Value& lang, plat::Handle EngineObject::*table, int type,
-                    const Value& id, const std::function<void(EngineObject&)>& start) {
+int text_action_row(const Value& lang, plat::Handle EngineObject::*table, const Value& id, const std::function<void(EngineObject&)>& start) {
     EngineObject* e = sys_engine();
     if (!e) return -1;
     const int step = text_action_begin(lang);
     if (step == action_idle) return -1;
     if (step == action_start) start(*e);
     if (!text_action_live(*e, lang)) return -1;
-    const Value r = plat::grid_exists(e->*table) ? tavelo_get_index(id, type) : Value();
-    if (!r.is_number()) {
+    // Found in the table itself, as the lookup by type finds it, without settling the layouts
+    // that wait: a create or replace handles its own row.
+    const int r = plat::grid_exists(e->*table) ? plat::grid_find_row(e->*table, ent_id, id) : -1;
+    if (r < 0) {
         sys_action_term();
         return -1;
     }
-    return r.as_int();
+    return r;
 }
 
 bool text_action_completed(const EngineObject&) { return sys_action_done(); }
@@ -71,15 +72,50 @@ Value text_edge_code(const Value& colour) {
     return colour.is_number() && colour.num() < 0 ? colour : Value(value_none);
 }
 
-int text_row_layout(const TableRow& row, const std::string& text, const std::string& key,
-                    double linebreak, const Value& font, const Value& colour) {
-    const Value edge = text_edge_code(colour);
-    const int surf = sys_text_init(row.table, row.row, text, key, linebreak, font, colour, colour,
-                                   colour, colour, edge, edge);
+namespace {
+
+int record_size(const TableRow& row, int surf) {
     const bool made = surf > 0 && plat::surface_exists(surf);
     row.set(ent_width, made ? plat::surface_get_width(surf) : 0);
     row.set(ent_height, made ? plat::surface_get_height(surf) : 0);
     return made ? surf : -1;
+}
+
+}  // namespace
+
+int text_row_layout(const TableRow& row, const std::string& text, const std::string& key,
+                    double linebreak, const Value& font, const Value& colour) {
+    const Value edge = text_edge_code(colour);
+    return record_size(row, sys_text_init(row.table, row.row, text, key, linebreak, font, colour,
+                                          colour, colour, colour, edge, edge));
+}
+
+void text_row_layout_deferred(EngineObject& e, const TableRow& row, const std::string& text,
+                              const std::string& key, double linebreak, const Value& font,
+                              const Value& colour) {
+    const Value edge = text_edge_code(colour);
+    if (!sys_text_init_deferred(row.table, row.row, text, key, linebreak, font, colour, colour,
+                                colour, colour, edge, edge))
+        return;
+    row.set(ent_width, 0);
+    row.set(ent_height, 0);
+    e.text_layout_pending = 1;
+}
+
+void text_row_settle(const TableRow& row) {
+    if (!sys_text_layout_pending(row.table, row.row)) return;
+    record_size(row, sys_text_layout_now(row.table, row.row));
+    // A line the skip completed while it waited is typed out, as the skip leaves every line.
+    if (row.num(text_done) != 0) {
+        row.set(text_char_index, row.get(text_char_count));
+        row.set(text_redraw_count, row.get(text_char_count));
+    }
+}
+
+void text_settle(EngineObject& e) {
+    e.text_layout_pending = 0;
+    const int n = plat::grid_exists(e.ds_text) ? plat::grid_height(e.ds_text) : 0;
+    for (int r = 0; r < n; ++r) text_row_settle(TableRow{e.ds_text, r});
 }
 
 void text_row_defaults(const TableRow& row) {
@@ -150,6 +186,8 @@ bool is_text_row(const TableRow& row) { return plat::grid_width(row.table) > tex
 }  // namespace
 
 void text_row_release_line(const TableRow& row) {
+    // Outside a skip the old line fades out, so it is laid out first; a skip passes it unseen.
+    if (!sys_event_skip()) text_row_settle(row);
     // A surface the platform lost leaves nothing to fade from: the new line simply fades in.
     if (entity_copy_to_fade(row, text_surf))
         entity_free_surface(row, text_surf);

@@ -21,7 +21,7 @@ bool text_action_live(const EngineObject& e, const plat::Value& lang);
 // The frame protocol of a text or label create or replace, which works on the one row of its
 // id: runs `start` on the start step and answers the row in every step whose per-frame part has
 // work to do, else -1 (a row that has gone completes the action: nothing is left to wait for).
-int text_action_row(const plat::Value& lang, plat::Handle EngineObject::*table, int type,
+int text_action_row(const plat::Value& lang, plat::Handle EngineObject::*table,
                     const plat::Value& id, const std::function<void(EngineObject&)>& start);
 // True when the running action has reported its completion in the current event.
 bool text_action_completed(const EngineObject& e);
@@ -45,6 +45,19 @@ plat::Value text_edge_code(const plat::Value& colour);
 // size into ent_width and ent_height. Answers the surface (-1 when none could be made).
 int text_row_layout(const TableRow& row, const std::string& text, const std::string& key,
                     double linebreak, const plat::Value& font, const plat::Value& colour);
+
+// As text_row_layout, for a line that may be passed unseen (an event skip): the walk and the
+// surface wait (sys_text_init_deferred) until text_row_settle, which the engine runs for the
+// whole text table before anything else reads it (see sys_text_settle); ent_width and
+// ent_height are 0 until then.
+void text_row_layout_deferred(EngineObject& e, const TableRow& row, const std::string& text,
+                              const std::string& key, double linebreak, const plat::Value& font,
+                              const plat::Value& colour);
+// Lays out a waiting row (nothing for any other): its size, and a line the skip completed
+// meanwhile typed out.
+void text_row_settle(const TableRow& row);
+// Every waiting row of the object's text table (the engine's settle hook).
+void text_settle(EngineObject& e);
 
 // The cells a new text or label row starts with before its layout (the base font, white, no
 // shadow or outline, no sub-tables), then, after it, the cells every new row shares: id,
