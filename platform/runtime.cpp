@@ -82,6 +82,7 @@ struct State {
     double last_frame_us = 1e6 / 60;
     std::chrono::steady_clock::time_point frame_start{};
     internal::FrameFiles frame_files;
+    StartTimes times;
 };
 
 State& st() {
@@ -216,6 +217,14 @@ void run_startup_hooks() {
 void start_game() {
     run_startup_hooks();
     if (!st().rooms.empty()) enter_room(0);
+}
+
+// Seconds since `from`, and `from` moved on to now: one step of the start's split.
+double lap(std::chrono::steady_clock::time_point& from) {
+    const auto now = std::chrono::steady_clock::now();
+    const double s = std::chrono::duration<double>(now - from).count();
+    from = now;
+    return s;
 }
 
 void run_pass(EventKind kind);
@@ -639,6 +648,8 @@ View draw_view() {
 }  // namespace internal
 
 // ---- The frame loop ----
+const StartTimes& start_times() { return st().times; }
+
 int frame_rate() { return 60; }
 double frame_time_us() { return st().last_frame_us; }
 long long frame_number() { return st().frame; }
@@ -654,6 +665,8 @@ bool runtime_start(const RunOptions& options) {
     s.dt = options.dt > 0 ? options.dt : (options.headless ? 1.0 / 60 : 0);
     s.last_frame_us = (s.dt > 0 ? s.dt : 1.0 / 60) * 1e6;
     global_random().seed_with(options.seed);
+    s.times = {};
+    auto clock = std::chrono::steady_clock::now();
 
     const char* program = options.program.c_str();
     if (!options.input.empty() && !input_script_load(options.input)) {
@@ -670,6 +683,7 @@ bool runtime_start(const RunOptions& options) {
 
     internal::gfx_prepare_window();
     if (!s.gl_loaded) s.gl_loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    s.times.video = lap(clock);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
                    (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -683,6 +697,7 @@ bool runtime_start(const RunOptions& options) {
     internal::window_opened(s.window, options.headless);
     s.started = true;
     s.frame_files = {};
+    s.times.window = lap(clock);
 
     // The application surface follows the first room when there is one.
     int aw = options.window_width, ah = options.window_height;
@@ -702,10 +717,15 @@ bool runtime_start(const RunOptions& options) {
         return false;
     }
     if (options.headless && options.discard_pixels) internal::gfx_discard_pixels(true);
+    s.times.context = lap(clock);
     internal::audio_open(options);  // without a device it says so once and runs silent
+    s.times.audio = lap(clock);
 
+    run_startup_hooks();
+    s.times.hooks = lap(clock);
+    if (!s.rooms.empty()) enter_room(0);
+    s.times.first_room = lap(clock);
     s.frame_start = std::chrono::steady_clock::now();
-    start_game();
     return true;
 }
 
@@ -742,6 +762,11 @@ bool runtime_frame() {
 
     safe_point();
     ++s.frame;
+    if (s.frame == 1) {
+        // The first frame's own cost, before any pacing of the frame loop.
+        auto from = s.frame_start;
+        s.times.first_frame = lap(from);
+    }
 
     // Frame timing: fixed, or measured (a window holds 60 frames per second).
     auto now = std::chrono::steady_clock::now();

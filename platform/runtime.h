@@ -274,6 +274,20 @@ bool runtime_start(const RunOptions& options);
 bool runtime_frame();
 void runtime_shutdown();
 
+// Where the last start's time went, in seconds, each step measured on its own: the video
+// system (SDL and its driver, loaded once a process), the window, the drawing context (the GL
+// context, the default program, the application surface), the audio device, the start-up
+// hooks, entering the first room, and the first frame (its events, draw and present). All 0
+// before a start; first_frame stays 0 until the first frame has run.
+struct StartTimes {
+    double video = 0, window = 0, context = 0, audio = 0, hooks = 0, first_room = 0,
+           first_frame = 0;
+    double total() const {
+        return video + window + context + audio + hooks + first_room + first_frame;
+    }
+};
+const StartTimes& start_times();
+
 int frame_rate();           // nominal frames per second (60)
 double frame_time_us();     // real duration of the last frame in microseconds (fixed with dt)
 long long frame_number();   // frames completed since start
