@@ -1,6 +1,8 @@
 // The asset manifest reader.
 #include "platform/assets.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -9,11 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/draw.h"
 #include "platform/font.h"
+#include "platform/image.h"
+#include "platform/internal/backend.h"
 
 #ifndef TAVELO_BUILD_ASSETS_DIR
 #define TAVELO_BUILD_ASSETS_DIR "assets"
@@ -142,6 +147,41 @@ const char* kind_name(Entry::Kind k) {
     return k == Entry::sprite ? "sprite" : k == Entry::sound ? "sound" : "font";
 }
 
+// What is read of an entry's file before it is added.
+struct Header {
+    bool exists = false;
+    int width = 0, height = 0;  // a sprite's picture (0 when it cannot be read)
+    internal::SoundHeader sound;
+};
+
+// Every entry's file header, read on a few threads at once: a set holds hundreds of files,
+// each a few reads, and the headers are independent of each other.
+std::vector<Header> read_headers(const std::vector<Entry>& entries) {
+    std::vector<Header> headers(entries.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < entries.size();) {
+            const Entry& e = entries[i];
+            Header& h = headers[i];
+            std::error_code ec;
+            h.exists = fs::is_regular_file(e.file, ec);
+            if (!h.exists) continue;
+            if (e.kind == Entry::sprite)
+                image_info(e.file, h.width, h.height);
+            else if (e.kind == Entry::sound)
+                h.sound = internal::sound_header(e.file);
+        }
+    };
+    constexpr std::size_t per_thread = 16;
+    const std::size_t helpers =
+        std::min<std::size_t>(3, entries.size() / per_thread);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    return headers;
+}
+
 }  // namespace
 
 bool assets_load_manifest(const std::string& path) {
@@ -151,16 +191,22 @@ bool assets_load_manifest(const std::string& path) {
     if (loaded().count(key)) return true;
     std::vector<Entry> entries;
     if (!parse(path, entries)) return false;
-    for (const Entry& e : entries) {
+    const std::vector<Header> headers = read_headers(entries);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        const Header& h = headers[i];
         std::string where = path + ":" + std::to_string(e.line) + ": ";
-        if (!fs::is_regular_file(e.file, ec))
+        if (!h.exists)
             return fail(where + kind_name(e.kind) + " \"" + e.name + "\": missing file \"" + e.file +
                         "\"");
         int n = -1;
         switch (e.kind) {
-        case Entry::sprite: n = sprite_add(e.file, e.frames, e.xorig, e.yorig, e.name); break;
+        case Entry::sprite:
+            n = internal::sprite_add_with_size(e.file, h.width, h.height, e.frames, e.xorig,
+                                               e.yorig, e.name);
+            break;
         case Entry::sound:
-            n = sound_add(e.file, e.name);
+            n = internal::sound_add_with_header(e.file, h.sound, e.name);
             if (n > 0) sound_set_asset_gain(n, e.gain);
             break;
         case Entry::font: n = font_add(e.file, e.size, e.name); break;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -58,7 +59,8 @@ struct Fade {
 
 struct SoundAsset {
     std::string name;
-    std::vector<float> samples;  // interleaved
+    std::vector<float> samples;       // interleaved
+    std::vector<std::int16_t> pcm16;  // interleaved, instead: a file's 8- or 16-bit recording
     std::string file;            // a sound file whose samples are read on its first play
     int channels = 1;
     int rate = 44100;
@@ -163,11 +165,36 @@ bool read_header(const std::string& path, SoundAsset& a, std::string& error) {
     return true;
 }
 
+// Whether a file's samples are kept as the 16-bit words they were recorded as (8- and 16-bit
+// PCM): half the memory of floats, and the same samples in the mix, since the file's reader and
+// the mixer both take a word w as w / 32768.
+bool keeps_words(const SF_INFO& info) {
+    const int sub = info.format & SF_FORMAT_SUBMASK;
+    return info.channels <= 2 &&
+           (sub == SF_FORMAT_PCM_16 || sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8);
+}
+
 bool decode(const std::string& path, SoundAsset& a, std::string& error) {
     SF_INFO info{};
     SNDFILE* f = open_checked(path, info, error);
     if (!f) return false;
     bool ok = true;
+    if (keeps_words(info)) {
+        std::vector<std::int16_t> words(size_t(info.frames) * info.channels);
+        const sf_count_t got = sf_readf_short(f, words.data(), info.frames);
+        if (got <= 0) {
+            error = sf_strerror(f);
+            ok = false;
+        } else {
+            a.rate = info.samplerate;
+            a.frames = long(got);
+            a.channels = info.channels;
+            words.resize(size_t(got) * info.channels);
+            a.pcm16 = std::move(words);
+        }
+        sf_close(f);
+        return ok;
+    }
     std::vector<float> raw(size_t(info.frames) * info.channels);
     sf_count_t got = sf_readf_float(f, raw.data(), info.frames);
     if (got <= 0) {
@@ -218,7 +245,10 @@ void make_buffer(SoundAsset& a, bool read_file) {
         a.buffer = 0;
         return;
     }
-    if (st().float_buffers) {
+    if (!a.pcm16.empty()) {
+        alBufferData(a.buffer, a.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                     a.pcm16.data(), ALsizei(a.pcm16.size() * sizeof(std::int16_t)), a.rate);
+    } else if (st().float_buffers) {
         alBufferData(a.buffer, a.channels == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32,
                      a.samples.data(), ALsizei(a.samples.size() * sizeof(float)), a.rate);
     } else {
@@ -354,6 +384,34 @@ int sound_add(const std::string& path, const std::string& name) {
     a.file = path;
     return add_asset(std::move(a));
 }
+
+namespace internal {
+
+SoundHeader sound_header(const std::string& path) {
+    SoundAsset a;
+    std::string error;
+    SoundHeader h;
+    if (!read_header(path, a, error)) return h;
+    h.ok = true;
+    h.channels = a.channels;
+    h.rate = a.rate;
+    h.frames = a.frames;
+    return h;
+}
+
+int sound_add_with_header(const std::string& path, const SoundHeader& header,
+                          const std::string& name) {
+    if (!header.ok) return sound_add(path, name);
+    SoundAsset a;
+    a.channels = header.channels;
+    a.rate = header.rate;
+    a.frames = header.frames;
+    a.name = name.empty() ? std::filesystem::path(path).stem().string() : name;
+    a.file = path;
+    return add_asset(std::move(a));
+}
+
+}  // namespace internal
 
 int sound_add_samples(const float* samples, long frames, int channels, int rate,
                       const std::string& name) {

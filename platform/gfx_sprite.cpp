@@ -7,6 +7,7 @@
 
 #include "platform/gfx_core.h"
 #include "platform/image.h"
+#include "platform/internal/backend.h"
 
 namespace plat::gfx {
 namespace {
@@ -97,32 +98,47 @@ void fill_pending(Sprite& s, const std::uint8_t* rgba, int strip_width) {
     }
 }
 
-// Reads a sprite's picture file on its first use. A file that no longer decodes to the size its
-// header gave leaves the sprite transparent, with a message.
-void decode(Sprite& s) {
-    if (s.file.empty()) return;
+// Straight-alpha RGBA premultiplied where it lies.
+void premultiply(std::uint8_t* px, std::size_t bytes) {
+    for (std::size_t i = 0; i + 3 < bytes; i += 4) {
+        const unsigned a = px[i + 3];
+        if (a == 255) continue;
+        for (int c = 0; c < 3; ++c)
+            px[i + c] = static_cast<std::uint8_t>((px[i + c] * a + 127) / 255);
+    }
+}
+
+// Reads a sprite's picture file on its first use and answers the texture's premultiplied
+// pixels: a single frame is the whole texture, premultiplied in the decoder's own buffer
+// (`img` keeps it); a strip is laid out in its cells. A file that no longer decodes to the size
+// its header gave leaves the sprite transparent, with a message.
+const std::uint8_t* decode(Sprite& s, ImagePixels& img) {
     const std::string file = std::move(s.file);
     s.file.clear();
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> px;
     std::string err = "its size changed since it was added";
-    if (image_read(file, w, h, px, &err) && w == s.fw * s.frames && h == s.fh) {
-        fill_pending(s, px.data(), w);
-        return;
+    if (image_load(file, img, &err) && img.w == s.fw * s.frames && img.h == s.fh) {
+        if (s.frames == 1 && img.w == s.tw && img.h == s.th) {
+            premultiply(img.data.get(), img.bytes());
+            return img.data.get();
+        }
+        fill_pending(s, img.data.get(), img.w);
+        return s.pending.data();
     }
     std::fprintf(stderr, "sprite: cannot read \"%s\": %s\n", file.c_str(), err.c_str());
     s.pending.assign(static_cast<std::size_t>(s.tw) * s.th * 4, 0);
+    return s.pending.data();
 }
 
 bool upload(Sprite& s) {
     if (s.tex) return true;
     if (!is_open()) return false;
-    decode(s);
-    if (s.pending.empty()) return false;
+    ImagePixels img;
+    const std::uint8_t* px = s.file.empty() ? nullptr : decode(s, img);
+    if (!px && !s.pending.empty()) px = s.pending.data();
+    if (!px) return false;
     glGenTextures(1, &s.tex);
     glBindTexture(GL_TEXTURE_2D, s.tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.tw, s.th, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 s.pending.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.tw, s.th, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     s.pending.clear();
@@ -395,6 +411,12 @@ int sprite_add(const std::string& path, int frames, int xorig, int yorig, const 
         std::fprintf(stderr, "sprite: cannot read \"%s\": %s\n", path.c_str(), err.c_str());
         return -1;
     }
+    return internal::sprite_add_with_size(path, w, h, frames, xorig, yorig, name);
+}
+
+int internal::sprite_add_with_size(const std::string& path, int w, int h, int frames, int xorig,
+                                   int yorig, const std::string& name) {
+    if (w <= 0 || h <= 0) return sprite_add(path, frames, xorig, yorig, name);
     Sprite s;
     s.name = name;
     s.xo = xorig;

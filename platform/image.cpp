@@ -19,18 +19,27 @@
 
 namespace plat {
 
-bool image_read(const std::string& path, int& w, int& h, std::vector<std::uint8_t>& rgba,
-                std::string* error) {
+void ImagePixels::Free::operator()(std::uint8_t* p) const { stbi_image_free(p); }
+
+bool image_load(const std::string& path, ImagePixels& out, std::string* error) {
     int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!data) {
+    out.data.reset(stbi_load(path.c_str(), &out.w, &out.h, &n, 4));
+    if (!out.data) {
         if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
-        w = h = 0;
+        out.w = out.h = 0;
         return false;
     }
-    rgba.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(data);
     return true;
+}
+
+bool image_read(const std::string& path, int& w, int& h, std::vector<std::uint8_t>& rgba,
+                std::string* error) {
+    ImagePixels px;
+    const bool ok = image_load(path, px, error);
+    w = px.w;
+    h = px.h;
+    if (ok) rgba.assign(px.data.get(), px.data.get() + px.bytes());
+    return ok;
 }
 
 bool image_info(const std::string& path, int& w, int& h, std::string* error) {

@@ -219,6 +219,31 @@ void start_game() {
     if (!st().rooms.empty()) enter_room(0);
 }
 
+// Opens the audio device on a thread of its own; kept once waited for, before anything else
+// touches the audio. A start that fails first waits for it too, then closes it again.
+class AudioOpening {
+public:
+    explicit AudioOpening(const RunOptions& options)
+        : thread_([options] { internal::audio_open(options); }) {}
+    ~AudioOpening() {
+        wait();
+        if (!kept_) internal::audio_close();
+    }
+    AudioOpening(const AudioOpening&) = delete;
+    AudioOpening& operator=(const AudioOpening&) = delete;
+    void wait() {
+        if (thread_.joinable()) thread_.join();
+    }
+    void keep() {
+        wait();
+        kept_ = true;
+    }
+
+private:
+    std::thread thread_;
+    bool kept_ = false;
+};
+
 // Seconds since `from`, and `from` moved on to now: one step of the start's split.
 double lap(std::chrono::steady_clock::time_point& from) {
     const auto now = std::chrono::steady_clock::now();
@@ -680,6 +705,10 @@ bool runtime_start(const RunOptions& options) {
         return false;
     }
     if (s.pads_up) internal::input_open_gamepads();
+    // The audio device opens while the GL driver loads and the window and its context are
+    // made, which need none of it (a system's device can take a while to answer, and so can
+    // the driver); the start-up hooks come after both.
+    AudioOpening audio(options);
 
     internal::gfx_prepare_window();
     if (!s.gl_loaded) s.gl_loaded = SDL_GL_LoadLibrary(nullptr) == 0;
@@ -691,6 +720,7 @@ bool runtime_start(const RunOptions& options) {
                                 std::max(1, options.window_height), flags);
     if (!s.window) {
         std::fprintf(stderr, "%s: cannot open the window: %s\n", program, SDL_GetError());
+        audio.wait();
         close_platform();
         return false;
     }
@@ -712,13 +742,14 @@ bool runtime_start(const RunOptions& options) {
         }
     }
     if (!internal::gfx_open(s.window, aw, ah)) {
+        audio.wait();
         close_platform();
         s.started = false;
         return false;
     }
     if (options.headless && options.discard_pixels) internal::gfx_discard_pixels(true);
     s.times.context = lap(clock);
-    internal::audio_open(options);  // without a device it says so once and runs silent
+    audio.keep();  // without a device it has said so once, and the game runs silent
     s.times.audio = lap(clock);
 
     run_startup_hooks();

@@ -45,6 +45,25 @@ bool audio_open(const RunOptions& options);
 void audio_update(double dt_seconds);
 void audio_close();
 
+// ---- Asset loading: the manifest reader reads a whole set's file headers on a few threads at
+// once, then adds the files in order from what was read ----
+// A sound file's format from its header alone; `ok` false when it is no sound to play. Safe to
+// call from any thread.
+struct SoundHeader {
+    bool ok = false;
+    int channels = 1, rate = 0;
+    long frames = 0;
+};
+SoundHeader sound_header(const std::string& path);
+// sound_add with the header already read; a header that is not ok falls back to sound_add
+// itself (which says why the file cannot be added).
+int sound_add_with_header(const std::string& path, const SoundHeader& header,
+                          const std::string& name);
+// sprite_add with the picture's size already read from its header; a size of 0 falls back to
+// sprite_add itself (which says why the file cannot be added).
+int sprite_add_with_size(const std::string& path, int width, int height, int frames, int xorig,
+                         int yorig, const std::string& name);
+
 // ---- Window: owned by the runtime ----
 SDL_Window* sdl_window();  // nullptr before the window opens
 // Starts SDL's video once per process (true at once when it is up); a headless start asks for

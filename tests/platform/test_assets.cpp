@@ -16,6 +16,7 @@
 #include "platform/audio.h"
 #include "platform/draw.h"
 #include "platform/font.h"
+#include "platform/image.h"
 
 extern char** environ;
 
@@ -139,6 +140,48 @@ TEST_F(Manifest, BadManifestsAreClearErrorsNamingFileAndLine) {
     EXPECT_FALSE(assets_load_manifest((dir / "none.txt").string()));
     EXPECT_NE(assets_last_error().find((dir / "none.txt").string()), std::string::npos);
     EXPECT_FALSE(assets_load_manifest(dir.string()));  // a folder is no manifest
+}
+
+// A set of many files has its headers read on several threads at once: the files are still added
+// in the manifest's order with what their own headers say, and the first bad one is the error.
+TEST_F(Manifest, LargeSetsAddEveryFileInOrder) {
+    std::string text;
+    for (int i = 0; i < 60; ++i) {
+        const std::string n = std::to_string(i);
+        write_tone(dir / ("s" + n + ".wav"), 0.01 * (i + 1));
+        const std::vector<std::uint8_t> px(static_cast<size_t>((i + 1) * 2 * 4), 200);
+        ASSERT_TRUE(plat::image_write_png((dir / ("p" + n + ".png")).string(), i + 1, 2, px));
+        text += "sound snd_" + n + " s" + n + ".wav\nsprite spr_" + n + " p" + n + ".png 1 0 0\n";
+    }
+    write_text(dir / "m.txt", text);
+    ASSERT_TRUE(assets_load_manifest((dir / "m.txt").string())) << assets_last_error();
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE(i);
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(sound_find("snd_" + n), i + 1);
+        EXPECT_NEAR(sound_get_length(i + 1), 0.01 * (i + 1), 1e-3);
+        const int spr = sprite_find("spr_" + n);
+        ASSERT_GE(spr, 1);
+        EXPECT_EQ(sprite_get_width(spr), i + 1);
+        sprite_delete(spr);
+    }
+
+    // Two bad files late in a large set: the first of them is the error, nothing after it is
+    // added.
+    sound_clear_all();
+    assets_forget_loaded();
+    write_text(dir / "junk.wav", "not a sound");
+    write_text(dir / "junk.png", "not a picture");
+    std::string bad;
+    for (int i = 0; i < 40; ++i) bad += "sound snd_" + std::to_string(i) + " s" + std::to_string(i) + ".wav\n";
+    bad += "sound snd_junk junk.wav\nsprite spr_junk junk.png 1 0 0\nsound snd_last s0.wav\n";
+    write_text(dir / "m.txt", bad);
+    EXPECT_FALSE(assets_load_manifest((dir / "m.txt").string()));
+    const std::string& e = assets_last_error();
+    EXPECT_NE(e.find((dir / "m.txt").string() + ":41:"), std::string::npos) << e;
+    EXPECT_NE(e.find("junk.wav"), std::string::npos) << e;
+    EXPECT_EQ(sound_count(), 40);
+    EXPECT_EQ(sound_find("snd_last"), -1);
 }
 
 // The build's demo set: every asset it lists loads, with the sizes and lengths described.

@@ -363,6 +363,42 @@ TEST_F(Audio, SoundFilesAreReadOnTheirFirstPlay) {
     EXPECT_LT(rms(s, 1.3, 1.6), 1e-4);
 }
 
+// 8- and 16-bit files keep their recorded words: what is heard is, sample for sample, what the
+// same samples read as floats and added from memory give.
+TEST_F(Audio, PcmFilesMixLikeTheirSamplesAsFloats) {
+    struct Case {
+        const char* name;
+        int format, channels;
+    };
+    for (const Case c : {Case{"words.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2},
+                         Case{"bytes.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1}}) {
+        SCOPED_TRACE(c.name);
+        sound_clear_all();
+        const fs::path file = dir / c.name;
+        ASSERT_TRUE(write_sound(file, c.format, sine(0.4, out_rate, c.channels, 330), c.channels,
+                                out_rate));
+        SF_INFO info{};
+        SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+        ASSERT_TRUE(f);
+        std::vector<float> floats(size_t(info.frames) * info.channels);
+        sf_readf_float(f, floats.data(), info.frames);
+        sf_close(f);
+        open();
+        const int from_file = sound_add(file.string());
+        const int from_memory = sound_add_samples(floats.data(), long(info.frames), c.channels,
+                                                  out_rate, "floats");
+        for (int snd : {from_file, from_memory}) {  // each alone for 30 frames (0.5 s)
+            audio_play(snd, 0, false);
+            run_frames(30);
+        }
+        const auto mixed = finish();
+        const size_t half = size_t(30 * out_rate / 60);
+        ASSERT_EQ(mixed.size(), 2 * half);
+        EXPECT_GT(rms(mixed, 0.05, 0.35), 0.2);
+        for (size_t i = 0; i < half; ++i) ASSERT_EQ(mixed[i], mixed[i + half]) << i;
+    }
+}
+
 // A sound played by an object of a headless run lands in the run's output file, one frame's
 // worth of samples per frame.
 struct TonePlayer : Instance {

@@ -595,6 +595,26 @@ TEST_F(Draw, SpriteFilesAreDecodedWhenFirstDrawn) {
         for (int y = 0; y < 4; ++y) EXPECT_EQ(px(x, y), px(x, y + 8)) << x << "," << y;
     EXPECT_TRUE(near(px(9, 1), {0, 128, 0, 255})) << str(px(9, 1));
 
+    // A single frame is premultiplied where the decoder left it: the same pixels, at every
+    // alpha, as the picture added from memory.
+    const std::string one_path = ::testing::TempDir() + "draw_one_" + std::to_string(::getpid()) + ".png";
+    std::vector<std::uint8_t> one;
+    for (int a : {0, 1, 64, 127, 128, 200, 254, 255})
+        one.insert(one.end(), {std::uint8_t(255), std::uint8_t(a), std::uint8_t(33), std::uint8_t(a)});
+    ASSERT_TRUE(image_write_png(one_path, 4, 2, one));
+    const int one_file = sprite_add(one_path, 1, 0, 0);
+    const int one_memory = sprite_add_from_pixels(one.data(), 4, 2, 1, 0, 0);
+    draw_clear(c_black);
+    draw_sprite(one_file, 0, 0, 16);
+    draw_sprite(one_memory, 0, 8, 16);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 16; y < 18; ++y) EXPECT_EQ(px(x, y), px(x + 8, y)) << x << "," << y;
+    EXPECT_EQ(px(3, 17), (Px{255, 255, 33, 255}));
+    EXPECT_EQ(px(0, 16), (Px{0, 0, 0, 255}));
+    sprite_delete(one_file);
+    sprite_delete(one_memory);
+    std::remove(one_path.c_str());
+
     // A file that is no longer the picture its header gave draws nothing.
     const int changed = sprite_add(path, 1, 0, 0);
     ASSERT_TRUE(image_write_png(path, 1, 1, {255, 255, 255, 255}));
