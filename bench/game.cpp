@@ -10,9 +10,11 @@
 //   first_start: the first start inside this process (the libraries already loaded).
 //   later_start: starts after it in the same process, the asset sets already loaded.
 // Each prints the split of one start in milliseconds: video (SDL and the GL driver), window,
-// context (the GL context, its default program and the application surface), audio (the
-// device), hooks (the start-up hooks: engine defaults and the asset sets), room (the start
-// screen's creation events) and frame (the first frame, drawn to its last pixel).
+// context (the GL context, its default program and the application surface), audio (what is
+// left to wait for of the audio device, opened beside them), hooks (the start-up hooks: engine
+// defaults and the asset sets), room (the start screen's creation events) and frame (the first
+// frame, drawn to its last pixel); a fresh process also its launch (loading the program and its
+// libraries, until the game's start begins).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -41,6 +43,7 @@ constexpr const char* child_mark = "start-child";
 struct Start {
     double seconds = -1;
     plat::StartTimes split;
+    double launch = 0;  // a child process: from its launch to the start of the game's start
 };
 
 std::chrono::steady_clock::time_point steady_now() { return std::chrono::steady_clock::now(); }
@@ -90,6 +93,7 @@ void report_split(benchmark::State& state, const std::vector<plat::StartTimes>& 
 // the machine's, so the parent can tell how long after the launch that was) and its split.
 void child_start(benchmark::State& state) {
     for (auto _ : state) {
+        const auto begun = steady_now().time_since_epoch();
         const Start s = start_to_first_frame();
         const auto done = steady_now().time_since_epoch();
         if (s.seconds < 0) {
@@ -97,9 +101,12 @@ void child_start(benchmark::State& state) {
             return;
         }
         const plat::StartTimes& t = s.split;
-        std::printf("%s %lld %.6f %.6f %.6f %.6f %.6f %.6f %.6f\n", child_mark,
-                    static_cast<long long>(
-                        std::chrono::duration_cast<std::chrono::nanoseconds>(done).count()),
+        auto ns = [](auto d) {
+            return static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
+        };
+        std::printf("%s %lld %lld %.6f %.6f %.6f %.6f %.6f %.6f %.6f\n", child_mark, ns(begun),
+                    ns(done),
                     t.video, t.window, t.context, t.audio, t.hooks, t.first_room, t.first_frame);
         std::fflush(stdout);
     }
@@ -156,16 +163,17 @@ Start child_process_start(const std::string& shader_cache) {
     close(fds[0]);
     const size_t at = text.find(child_mark);
     if (at == std::string::npos) return out;
-    long long done_ns = 0;
+    long long begun_ns = 0, done_ns = 0;
     plat::StartTimes& t = out.split;
     if (std::sscanf(text.c_str() + at + std::string(child_mark).size(),
-                    "%lld %lf %lf %lf %lf %lf %lf %lf", &done_ns, &t.video, &t.window, &t.context,
-                    &t.audio, &t.hooks, &t.first_room, &t.first_frame) != 8)
+                    "%lld %lld %lf %lf %lf %lf %lf %lf %lf", &begun_ns, &done_ns, &t.video,
+                    &t.window, &t.context, &t.audio, &t.hooks, &t.first_room,
+                    &t.first_frame) != 9)
         return out;
-    out.seconds =
-        static_cast<double>(
-            done_ns - std::chrono::duration_cast<std::chrono::nanoseconds>(launched).count()) *
-        1e-9;
+    const long long launched_ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(launched).count();
+    out.seconds = static_cast<double>(done_ns - launched_ns) * 1e-9;
+    out.launch = static_cast<double>(begun_ns - launched_ns) * 1e-9;
     return out;
 }
 
@@ -180,6 +188,7 @@ void process_start(benchmark::State& state) {
         return state.SkipWithError("the child process did not start the game");
     int run = 0;
     std::vector<plat::StartTimes> splits;
+    double launch = 0;
     for (auto _ : state) {
         const std::filesystem::path cache = warm ? warm_cache : root / std::to_string(run++);
         const Start s = child_process_start(cache.string());
@@ -189,8 +198,11 @@ void process_start(benchmark::State& state) {
         }
         state.SetIterationTime(s.seconds);
         splits.push_back(s.split);
+        launch += s.launch;
     }
     report_split(state, splits);
+    if (!splits.empty())
+        state.counters["launch"] = launch * 1e3 / static_cast<double>(splits.size());
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
 }

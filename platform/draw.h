@@ -108,6 +108,10 @@ int sprite_add_from_pixels(const std::uint8_t* rgba, int strip_width, int height
 // A one-frame sprite filled with one colour and alpha.
 int sprite_add_solid(int width, int height, int colour, double alpha, const std::string& name = "");
 void sprite_delete(int spr);
+// Starts decoding a sprite's picture file now, on a thread of its own, so that its first draw
+// waits for what is left of it, if anything (a large picture takes a while to decode). Nothing
+// for a sprite whose picture is read, or being read, already.
+void sprite_prefetch(int spr);
 bool sprite_exists(int spr);
 int sprite_find(std::string_view name);  // -1 when no sprite has the name
 std::string sprite_get_name(int spr);    // "" when unknown

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <map>
 
 #include "platform/gfx_core.h"
@@ -11,6 +12,17 @@
 
 namespace plat::gfx {
 namespace {
+
+// A picture file decoded into a texture's premultiplied pixels.
+struct Decoded {
+    ImagePixels img;                    // a single frame: premultiplied where it was decoded
+    std::vector<std::uint8_t> pending;  // a strip: laid out in its cells
+    std::string error;                  // why it could not be read ("" when it was)
+    const std::uint8_t* pixels() const {
+        if (img.data) return img.data.get();
+        return pending.empty() ? nullptr : pending.data();
+    }
+};
 
 struct Sprite {
     std::string name;
@@ -21,6 +33,7 @@ struct Sprite {
     GLuint tex = 0;
     std::vector<std::uint8_t> pending;  // premultiplied texture pixels until uploaded
     std::string file;                   // a picture not read yet: decoded on its first use
+    std::future<Decoded> ahead;         // the picture being decoded ahead of its first use
     std::vector<Texture> textures;      // per frame
     std::vector<GLuint> stage_copies;   // per frame, made when a frame is bound to a stage
 };
@@ -76,15 +89,16 @@ bool lay_out(Sprite& s, int strip_width, int height, int frames) {
 }
 
 // The texture's pixels from the strip's straight-alpha RGBA, premultiplied, in their cells.
-void fill_pending(Sprite& s, const std::uint8_t* rgba, int strip_width) {
+void fill_pending(const Sprite& s, const std::uint8_t* rgba, int strip_width,
+                  std::vector<std::uint8_t>& pending) {
     const int cw = s.fw + 2 * s.pad, ch = s.fh + 2 * s.pad;
-    s.pending.assign(static_cast<std::size_t>(s.tw) * s.th * 4, 0);
+    pending.assign(static_cast<std::size_t>(s.tw) * s.th * 4, 0);
     for (int f = 0; f < s.frames; ++f) {
         int col = f % s.cols, row = f / s.cols;
         for (int y = -s.pad; y < s.fh + s.pad; ++y) {
             int sy = std::clamp(y, 0, s.fh - 1);
             const std::uint8_t* src = rgba + (static_cast<std::size_t>(sy) * strip_width + f * s.fw) * 4;
-            std::uint8_t* dst = s.pending.data() +
+            std::uint8_t* dst = pending.data() +
                                 ((static_cast<std::size_t>(row) * ch + y + s.pad) * s.tw + col * cw + s.pad) * 4;
             for (int x = -s.pad; x < s.fw + s.pad; ++x) {
                 int sx = std::clamp(x, 0, s.fw - 1);
@@ -108,32 +122,55 @@ void premultiply(std::uint8_t* px, std::size_t bytes) {
     }
 }
 
-// Reads a sprite's picture file on its first use and answers the texture's premultiplied
-// pixels: a single frame is the whole texture, premultiplied in the decoder's own buffer
-// (`img` keeps it); a strip is laid out in its cells. A file that no longer decodes to the size
-// its header gave leaves the sprite transparent, with a message.
-const std::uint8_t* decode(Sprite& s, ImagePixels& img) {
-    const std::string file = std::move(s.file);
-    s.file.clear();
+// Decodes a sprite's picture file into its texture's pixels: a single frame is the whole
+// texture, premultiplied in the decoder's own buffer; a strip is laid out in its cells. Uses
+// only `s`'s layout, so it runs on any thread.
+Decoded decode_file(const Sprite& s, const std::string& file) {
+    Decoded d;
     std::string err = "its size changed since it was added";
-    if (image_load(file, img, &err) && img.w == s.fw * s.frames && img.h == s.fh) {
-        if (s.frames == 1 && img.w == s.tw && img.h == s.th) {
-            premultiply(img.data.get(), img.bytes());
-            return img.data.get();
+    if (image_load(file, d.img, &err) && d.img.w == s.fw * s.frames && d.img.h == s.fh) {
+        if (s.frames == 1 && d.img.w == s.tw && d.img.h == s.th) {
+            premultiply(d.img.data.get(), d.img.bytes());
+            return d;
         }
-        fill_pending(s, img.data.get(), img.w);
-        return s.pending.data();
+        fill_pending(s, d.img.data.get(), d.img.w, d.pending);
+    } else {
+        d.error = err;
     }
-    std::fprintf(stderr, "sprite: cannot read \"%s\": %s\n", file.c_str(), err.c_str());
-    s.pending.assign(static_cast<std::size_t>(s.tw) * s.th * 4, 0);
-    return s.pending.data();
+    d.img.data.reset();
+    return d;
 }
 
+// The layout of a sprite alone, for a decode away from it.
+Sprite layout_of(const Sprite& s) {
+    Sprite l;
+    l.frames = s.frames;
+    l.fw = s.fw;
+    l.fh = s.fh;
+    l.cols = s.cols;
+    l.pad = s.pad;
+    l.tw = s.tw;
+    l.th = s.th;
+    return l;
+}
+
+// Reads a sprite's picture file on its first use (or takes what a decode ahead made of it). A
+// file that no longer decodes to the size its header gave leaves the sprite transparent, with
+// a message.
 bool upload(Sprite& s) {
     if (s.tex) return true;
     if (!is_open()) return false;
-    ImagePixels img;
-    const std::uint8_t* px = s.file.empty() ? nullptr : decode(s, img);
+    Decoded d;
+    if (!s.file.empty()) {
+        const std::string file = std::move(s.file);
+        s.file.clear();
+        d = s.ahead.valid() ? s.ahead.get() : decode_file(s, file);
+        if (!d.error.empty()) {
+            std::fprintf(stderr, "sprite: cannot read \"%s\": %s\n", file.c_str(), d.error.c_str());
+            s.pending.assign(static_cast<std::size_t>(s.tw) * s.th * 4, 0);
+        }
+    }
+    const std::uint8_t* px = d.pixels();
     if (!px && !s.pending.empty()) px = s.pending.data();
     if (!px) return false;
     glGenTextures(1, &s.tex);
@@ -434,7 +471,7 @@ int sprite_add_from_pixels(const std::uint8_t* rgba, int strip_width, int height
     s.xo = xorig;
     s.yo = yorig;
     if (!lay_out(s, strip_width, height, frames)) return -1;
-    fill_pending(s, rgba, strip_width);
+    fill_pending(s, rgba, strip_width, s.pending);
     const int n = add_sprite(std::move(s));
     if (is_open()) upload(sprites[n]);
     return n;
@@ -454,6 +491,13 @@ int sprite_add_solid(int width, int height, int colour, double alpha, const std:
 }
 
 void sprite_delete(int spr) { drop(spr); }
+
+void sprite_prefetch(int spr) {
+    Sprite* s = find(spr);
+    if (!s || s->file.empty() || s->ahead.valid()) return;
+    s->ahead = std::async(std::launch::async,
+                          [l = layout_of(*s), file = s->file] { return decode_file(l, file); });
+}
 bool sprite_exists(int spr) { return find(spr) != nullptr; }
 int sprite_find(std::string_view name) {
     for (auto& [n, s] : sprites)

@@ -47,6 +47,10 @@ int sound_named(std::string_view name) {
 
 bool load_game_assets() {
     bool ok = plat::assets_load_manifest(plat::assets_manifest_path(art_set));
+    // The start screen, the first room, is drawn in the first frame: its pictures are decoded
+    // while the rest of the start goes on.
+    for (const char* picture : {"spr_title_backdrop", "spr_menu_new_game", "spr_menu_resume_game"})
+        plat::sprite_prefetch(sprite_named(picture));
     ok = plat::assets_load_manifest(plat::assets_manifest_path(voice_set)) && ok;
     return ok;
 }

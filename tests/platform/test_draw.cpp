@@ -576,6 +576,11 @@ TEST_F(Draw, SpriteFilesAreDecodedWhenFirstDrawn) {
     ASSERT_TRUE(image_write_png(path, 6, 2, strip));
     const int file = sprite_add(path, 3, 1, 1, "lazy");
     const int memory = sprite_add_from_pixels(strip.data(), 6, 2, 3, 1, 1);
+    const int ahead = sprite_add(path, 3, 1, 1);  // decoded ahead, on a thread of its own
+    sprite_prefetch(ahead);
+    sprite_prefetch(ahead);  // once is enough
+    sprite_prefetch(memory);  // nothing to read
+    sprite_prefetch(-3);
     ASSERT_GE(file, 1);
     EXPECT_EQ(sprite_get_width(file), 2);
     EXPECT_EQ(sprite_get_height(file), 2);
@@ -590,9 +595,13 @@ TEST_F(Draw, SpriteFilesAreDecodedWhenFirstDrawn) {
     for (int f = 0; f < 3; ++f) {
         draw_sprite_ext(file, f, 1 + 8 * f, 1, 2, 2, 0, c_white, 1);
         draw_sprite_ext(memory, f, 1 + 8 * f, 9, 2, 2, 0, c_white, 1);
+        draw_sprite_ext(ahead, f, 1 + 8 * f, 17, 2, 2, 0, c_white, 1);
     }
     for (int x = 0; x < 24; ++x)
-        for (int y = 0; y < 4; ++y) EXPECT_EQ(px(x, y), px(x, y + 8)) << x << "," << y;
+        for (int y = 0; y < 4; ++y) {
+            EXPECT_EQ(px(x, y), px(x, y + 8)) << x << "," << y;
+            EXPECT_EQ(px(x, y + 16), px(x, y + 8)) << x << "," << y;
+        }
     EXPECT_TRUE(near(px(9, 1), {0, 128, 0, 255})) << str(px(9, 1));
 
     // A single frame is premultiplied where the decoder left it: the same pixels, at every
@@ -604,15 +613,23 @@ TEST_F(Draw, SpriteFilesAreDecodedWhenFirstDrawn) {
     ASSERT_TRUE(image_write_png(one_path, 4, 2, one));
     const int one_file = sprite_add(one_path, 1, 0, 0);
     const int one_memory = sprite_add_from_pixels(one.data(), 4, 2, 1, 0, 0);
+    const int one_ahead = sprite_add(one_path, 1, 0, 0);
+    sprite_prefetch(one_ahead);
+    const int dropped = sprite_add(one_path, 1, 0, 0);
+    sprite_prefetch(dropped);
+    sprite_delete(dropped);  // while (or after) its picture is decoded
     draw_clear(c_black);
     draw_sprite(one_file, 0, 0, 16);
     draw_sprite(one_memory, 0, 8, 16);
+    draw_sprite(one_ahead, 0, 16, 16);
     for (int x = 0; x < 4; ++x)
-        for (int y = 16; y < 18; ++y) EXPECT_EQ(px(x, y), px(x + 8, y)) << x << "," << y;
+        for (int y = 16; y < 18; ++y) {
+            EXPECT_EQ(px(x, y), px(x + 8, y)) << x << "," << y;
+            EXPECT_EQ(px(x + 16, y), px(x + 8, y)) << x << "," << y;
+        }
     EXPECT_EQ(px(3, 17), (Px{255, 255, 33, 255}));
     EXPECT_EQ(px(0, 16), (Px{0, 0, 0, 255}));
-    sprite_delete(one_file);
-    sprite_delete(one_memory);
+    for (int spr : {one_file, one_memory, one_ahead}) sprite_delete(spr);
     std::remove(one_path.c_str());
 
     // A file that is no longer the picture its header gave draws nothing.
@@ -622,7 +639,7 @@ TEST_F(Draw, SpriteFilesAreDecodedWhenFirstDrawn) {
     draw_sprite(changed, 0, 0, 0);
     EXPECT_EQ(px(0, 0), (Px{0, 0, 0, 255}));
     EXPECT_EQ(sprite_add("/nonexistent/none.png", 1, 0, 0), -1);
-    for (int spr : {file, memory, changed}) sprite_delete(spr);
+    for (int spr : {file, memory, ahead, changed}) sprite_delete(spr);
     std::remove(path.c_str());
 }
 
