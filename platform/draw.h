@@ -256,6 +256,7 @@ struct DrawStats {
     long long quads = 0;     // quads and triangle-list triangles sent
     long long state_changes = 0;  // texture, blend, shader or target switches that flushed
     long long surfaces_stored = 0;  // surfaces given their GL storage (on their first use)
+    long long copies = 0;    // draws done as a direct copy of pixels, no rasterizing
 };
 DrawStats draw_stats();
 void draw_stats_reset();
@@ -263,6 +264,13 @@ void draw_stats_reset();
 void draw_flush();
 // For benchmarks: when off, every quad goes out in a GL call of its own.
 void draw_set_batching(bool on);
+// A draw that only puts a picture's pixels on a surface unchanged (an opaque picture in the
+// normal blend, or a replacing blend, unscaled, unrotated, untinted, at whole pixels) is done as
+// a copy of those pixels, which costs a fraction of rasterizing them; the window is shown the
+// same way when it has the application surface's size. On by default; tests turn it off to
+// show that both ways draw the same pixels.
+void draw_set_direct_copies(bool on);
+bool draw_get_direct_copies();
 // For tests: the GL error raised since the last call (a GL error code), or 0.
 int draw_gl_error();
 

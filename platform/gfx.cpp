@@ -24,12 +24,15 @@ struct Gl {
     GLuint program = 0;
     GLint loc_matrix = -1, loc_texture = -1;
     int app = -1;  // application surface handle
+    bool showing = true;  // the window is seen, so each frame is shown in it
     std::size_t vbo_capacity = 0;
     int seam_w = -1, seam_h = -1;  // the runtime's application surface size last applied
 };
 Gl g;
 State st;
 DrawStats stats;
+bool copies_on = true;
+bool discarding = false;
 
 // Batch
 struct BatchKey {
@@ -38,9 +41,10 @@ struct BatchKey {
     bool filter = false;
     Blend blend;
     GLuint program = 0;
+    bool replace = false;  // opaque fragments in the normal blend: drawn unblended
     bool operator==(const BatchKey& o) const {
         return tex == o.tex && repeat == o.repeat && filter == o.filter && blend == o.blend &&
-               program == o.program;
+               program == o.program && replace == o.replace;
     }
 };
 BatchKey batch_key;
@@ -63,6 +67,15 @@ GLenum factor_gl(int f, bool src) {
     case bm_src_alpha_sat: return GL_SRC_ALPHA_SATURATE;
     default: return src ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA;
     }
+}
+
+// Whether a custom pair of factors leaves alpha 1 where the target's alpha was 1, whatever the
+// source: a destination factor of one, or the inverse source alpha after a source factor whose
+// alpha is the source's alpha or the target's.
+bool keeps_opaque(const Blend& b) {
+    if (b.dst == bm_one) return true;
+    return b.dst == bm_inv_src_alpha && (b.src == bm_one || b.src == bm_src_alpha ||
+                                         b.src == bm_dest_alpha || b.src == bm_dest_colour);
 }
 
 void apply_blend(const Blend& b) {
@@ -241,6 +254,12 @@ void program_apply_matrix(GLuint prog) {
 }
 
 void note_state_change() { ++stats.state_changes; }
+bool direct_copies() { return copies_on; }
+bool pixels_discarded() { return discarding; }
+void count_direct_copy() {
+    ++stats.copies;
+    ++stats.quads;
+}
 void count_surface_stored() { ++stats.surfaces_stored; }
 
 void flush() {
@@ -259,7 +278,10 @@ void flush() {
     GLint filt = k.filter ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filt);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filt);
-    apply_blend(k.blend);
+    if (k.replace)
+        glDisable(GL_BLEND);
+    else
+        apply_blend(k.blend);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     std::size_t bytes = batch.size() * sizeof(Vertex);
@@ -274,13 +296,19 @@ void flush() {
     batch.clear();
 }
 
-void batch_begin(GLuint tex, bool repeat_gl) {
+void batch_begin(GLuint tex, bool repeat_gl, bool opaque) {
     BatchKey k;
     k.tex = tex ? tex : g.white;
     k.repeat = repeat_gl;
     k.filter = st.filter;
     k.blend = st.blend;
     k.program = active_program();
+    k.replace = opaque && copies_on && k.blend == Blend{} && k.program == g.program;
+    // A custom blend can leave any alpha behind it, unless it keeps an opaque one.
+    if (st.blend.mode == -1 && !keeps_opaque(st.blend)) {
+        const int target = current_target().surface;
+        if (target != 0) surface_set_opaque(target, false);
+    }
     if (batch_has_key && k == batch_key) return;
     if (!batch.empty()) {
         flush();
@@ -372,6 +400,11 @@ int draw_gl_error() {
 }
 
 DrawStats draw_stats() { return stats; }
+void draw_set_direct_copies(bool on) {
+    flush();
+    copies_on = on;
+}
+bool draw_get_direct_copies() { return copies_on; }
 void draw_stats_reset() { stats = DrawStats{}; }
 void draw_flush() { flush(); }
 void draw_set_batching(bool on) {
@@ -455,9 +488,12 @@ bool gfx_open(SDL_Window* window, int app_width, int app_height) {
     return true;
 }
 
+void gfx_show_frames(bool on) { g.showing = on; }
+
 void gfx_discard_pixels(bool on) {
     if (!g.open) return;
     flush();
+    discarding = on;
     if (on)
         glEnable(GL_RASTERIZER_DISCARD);
     else
@@ -482,6 +518,8 @@ void gfx_close() {
     g.window = nullptr;
     g.open = false;
     g.app = -1;
+    g.showing = true;
+    discarding = false;
     batch_has_key = false;
 }
 
@@ -547,18 +585,20 @@ void gfx_frame_end() {
     wh = std::max(wh, 1);
     int aw = 0, ah = 0;
     surface_size(g.app, aw, ah);
-    // The application surface stretched over the window.
-    State saved = st;
-    st = State{};
-    target_set_base(Target{0, 0, 0, double(aw), double(ah), 0, 0, ww, wh});
-    bind_current_target();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    gpu_set_blendmode_ext(bm_one, bm_zero);
-    st.filter = ww != aw || wh != ah;  // smooth only when the window scales the picture
-    draw_surface(g.app, 0, 0);
-    flush();
-    st = saved;
+    // The application surface stretched over the window, replacing every pixel of it (so the
+    // window needs no clear first). A window nobody sees (a headless run) is not shown the
+    // frame: the application surface holds it for read-back and frame files.
+    if (g.showing) {
+        State saved = st;
+        st = State{};
+        target_set_base(Target{0, 0, 0, double(aw), double(ah), 0, 0, ww, wh});
+        bind_current_target();
+        gpu_set_blendmode_ext(bm_one, bm_zero);
+        st.filter = ww != aw || wh != ah;  // smooth only when the window scales the picture
+        draw_surface(g.app, 0, 0);
+        flush();
+        st = saved;
+    }
     SDL_GL_SwapWindow(g.window);
     target_set_base(Target{g.app, 0, 0, double(aw), double(ah), 0, 0, aw, ah});
     bind_current_target();

@@ -36,6 +36,8 @@ struct TexInfo {
     int w = 0, h = 0;               // frame or surface pixels
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     bool whole = true;              // the frame covers the whole GL texture
+    int surface = -1;               // the surface whose picture it is, -1 for a sprite frame
+    bool opaque = false;            // every pixel of the GL texture is known to be opaque
 };
 // False when the texture does not exist. With `with_gl` false a surface's GL name is left 0 and
 // the surface is not given storage (a query of its size or existence).
@@ -71,6 +73,25 @@ int app_surface_create(int w, int h);
 // Binds the framebuffer and viewport of the current target.
 void bind_current_target();
 
+// Whether every pixel of a surface is known to be opaque. It follows what is done to the
+// surface: a clear at alpha 1 or a copy of an opaque picture over the whole of it makes it
+// opaque; storage made anew, a resize, a clear below alpha 1, a draw with a custom blend or a
+// copy of a picture not known to be opaque make it unknown. The ordinary blend modes keep an
+// opaque surface opaque.
+bool surface_opaque(int s);
+void surface_set_opaque(int s, bool opaque);
+// Copies a rectangle of surface `src` (pixels, top row first) into the current target at
+// dx, dy, replacing the pixels there; the rectangle must lie inside both. False (nothing done)
+// when the target is not a surface or either has no storage.
+bool surface_blit_into_target(int src, int left, int top, int w, int h, int dx, int dy);
+
+// Direct copies: a draw that puts a picture's pixels on the target unchanged (an opaque picture
+// or a replacing blend, unscaled, unrotated, untinted, at whole pixels) is done as a copy of the
+// pixels rather than rasterized. Off for tests that compare both ways.
+bool direct_copies();
+// While the runtime discards every drawn pixel, nothing is copied either.
+bool pixels_discarded();
+
 // Render state
 struct Blend {
     int mode = bm_normal;
@@ -89,14 +110,18 @@ struct State {
 State& state();
 
 // Batcher: triangles sharing texture, sampling, blend and program go out in one call.
-// `repeat_gl` asks for GL_REPEAT sampling (only for whole textures).
-void batch_begin(GLuint tex, bool repeat_gl);
+// `repeat_gl` asks for GL_REPEAT sampling (only for whole textures). `opaque` tells that every
+// fragment drawn is opaque (an opaque texture at vertex alpha 255): in the normal blend with
+// the default program, such fragments replace what is under them, and are drawn unblended.
+void batch_begin(GLuint tex, bool repeat_gl, bool opaque = false);
 void batch_push(const Vertex* v, int n);
 void batch_quad(const Vertex& tl, const Vertex& tr, const Vertex& br, const Vertex& bl);
 void flush();
 void note_state_change();
+void count_direct_copy();
 void count_surface_stored();
 Vertex vertex(double x, double y, float u, float v, const Rgba& c);
+bool alpha_is_whole(const Rgba& c);  // its vertices get alpha 255
 
 // The program drawing now (the user shader's when it is set and compiled).
 GLuint active_program();
@@ -139,6 +164,10 @@ struct Placer {
 void draw_textured_general(Texture tex, double left, double top, double w, double h, double x,
                            double y, double xscale, double yscale, double rot, const Rgba& c1,
                            const Rgba& c2, const Rgba& c3, const Rgba& c4);
+// The same drawn as textured quads, always through the rasterizer.
+void draw_textured_quads(const TexInfo& ti, double left, double top, double w, double h,
+                         double x, double y, double xscale, double yscale, double rot,
+                         const Rgba& c1, const Rgba& c2, const Rgba& c3, const Rgba& c4);
 // Tiles the texture over the rectangle [x1,x2)x[y1,y2) of the current coordinates, starting from
 // the anchor ax, ay, each tile w x h.
 void draw_textured_tiled(Texture tex, double ax, double ay, double tw, double th, double x1,

@@ -18,6 +18,7 @@ struct Decoded {
     ImagePixels img;                    // a single frame: premultiplied where it was decoded
     std::vector<std::uint8_t> pending;  // a strip: laid out in its cells
     std::string error;                  // why it could not be read ("" when it was)
+    bool opaque = false;                // every texel has alpha 255
     const std::uint8_t* pixels() const {
         if (img.data) return img.data.get();
         return pending.empty() ? nullptr : pending.data();
@@ -31,6 +32,7 @@ struct Sprite {
     int pad = 0;           // border around each frame's cell (strips of several frames)
     int tw = 0, th = 0;    // texture size
     GLuint tex = 0;
+    bool opaque = false;  // every texel of the texture has alpha 255
     std::vector<std::uint8_t> pending;  // premultiplied texture pixels until uploaded
     std::string file;                   // a picture not read yet: decoded on its first use
     std::future<Decoded> ahead;         // the picture being decoded ahead of its first use
@@ -88,11 +90,14 @@ bool lay_out(Sprite& s, int strip_width, int height, int frames) {
     return true;
 }
 
-// The texture's pixels from the strip's straight-alpha RGBA, premultiplied, in their cells.
-void fill_pending(const Sprite& s, const std::uint8_t* rgba, int strip_width,
+// The texture's pixels from the strip's straight-alpha RGBA, premultiplied, in their cells;
+// true when every texel is opaque.
+bool fill_pending(const Sprite& s, const std::uint8_t* rgba, int strip_width,
                   std::vector<std::uint8_t>& pending) {
     const int cw = s.fw + 2 * s.pad, ch = s.fh + 2 * s.pad;
     pending.assign(static_cast<std::size_t>(s.tw) * s.th * 4, 0);
+    // Cells that fill the texture leave no transparent gap between them.
+    bool opaque = s.cols * cw == s.tw && s.frames % s.cols == 0;
     for (int f = 0; f < s.frames; ++f) {
         int col = f % s.cols, row = f / s.cols;
         for (int y = -s.pad; y < s.fh + s.pad; ++y) {
@@ -107,19 +112,24 @@ void fill_pending(const Sprite& s, const std::uint8_t* rgba, int strip_width,
                 for (int c = 0; c < 3; ++c)
                     d[c] = static_cast<std::uint8_t>((src[sx * 4 + c] * a + 127) / 255);
                 d[3] = static_cast<std::uint8_t>(a);
+                opaque = opaque && a == 255;
             }
         }
     }
+    return opaque;
 }
 
-// Straight-alpha RGBA premultiplied where it lies.
-void premultiply(std::uint8_t* px, std::size_t bytes) {
+// Straight-alpha RGBA premultiplied where it lies; true when every pixel is opaque.
+bool premultiply(std::uint8_t* px, std::size_t bytes) {
+    bool opaque = true;
     for (std::size_t i = 0; i + 3 < bytes; i += 4) {
         const unsigned a = px[i + 3];
         if (a == 255) continue;
+        opaque = false;
         for (int c = 0; c < 3; ++c)
             px[i + c] = static_cast<std::uint8_t>((px[i + c] * a + 127) / 255);
     }
+    return opaque;
 }
 
 // Decodes a sprite's picture file into its texture's pixels: a single frame is the whole
@@ -130,10 +140,10 @@ Decoded decode_file(const Sprite& s, const std::string& file) {
     std::string err = "its size changed since it was added";
     if (image_load(file, d.img, &err) && d.img.w == s.fw * s.frames && d.img.h == s.fh) {
         if (s.frames == 1 && d.img.w == s.tw && d.img.h == s.th) {
-            premultiply(d.img.data.get(), d.img.bytes());
+            d.opaque = premultiply(d.img.data.get(), d.img.bytes());
             return d;
         }
-        fill_pending(s, d.img.data.get(), d.img.w, d.pending);
+        d.opaque = fill_pending(s, d.img.data.get(), d.img.w, d.pending);
     } else {
         d.error = err;
     }
@@ -165,6 +175,7 @@ bool upload(Sprite& s) {
         const std::string file = std::move(s.file);
         s.file.clear();
         d = s.ahead.valid() ? s.ahead.get() : decode_file(s, file);
+        s.opaque = d.opaque;
         if (!d.error.empty()) {
             std::fprintf(stderr, "sprite: cannot read \"%s\": %s\n", file.c_str(), d.error.c_str());
             s.pending.assign(static_cast<std::size_t>(s.tw) * s.th * 4, 0);
@@ -232,6 +243,8 @@ bool texture_info(Texture tex, TexInfo& out, bool with_gl) {
         out.u0 = out.v0 = 0;
         out.u1 = out.v1 = 1;
         out.whole = true;
+        out.surface = e.surface;
+        out.opaque = surface_opaque(e.surface);
         return true;
     }
     Sprite* s = find(e.sprite);
@@ -248,6 +261,7 @@ bool texture_info(Texture tex, TexInfo& out, bool with_gl) {
     out.u1 = static_cast<float>(col * cw + s->pad + s->fw) / s->tw;
     out.v1 = static_cast<float>(row * ch + s->pad + s->fh) / s->th;
     out.whole = s->fw == s->tw && s->fh == s->th;
+    out.opaque = s->opaque;
     return true;
 }
 
@@ -281,6 +295,95 @@ GLuint stage_texture(Texture tex) {
     return copy;
 }
 
+namespace {
+
+bool whole_pixel(double v) { return std::isfinite(v) && v == std::floor(v); }
+
+bool is_white(const Rgba& c) { return c.r == 1 && c.g == 1 && c.b == 1 && c.a == 1; }
+
+}  // namespace
+
+// Whether a draw in this colour gives its vertices alpha 255.
+bool alpha_is_whole(const Rgba& c) { return vertex(0, 0, 0, 0, c).a == 255; }
+
+namespace {
+
+// A draw that puts a rectangle of a picture's pixels on a surface unchanged: where they come
+// from and where they land, in pixels, already cut to the target.
+struct PixelCopy {
+    int left = 0, top = 0, w = 0, h = 0;  // in the picture
+    int x = 0, y = 0;                     // in the target surface
+    bool covers = false;                  // the whole target surface
+    bool opaque = false;                  // what is copied is opaque
+};
+
+// Whether the draw is such a copy: no shader, the normal blend over an opaque picture or the
+// replacing blend, nearest sampling, in white at alpha 1, unscaled and unrotated at whole
+// pixels of a target mapped one to one onto a surface, the source rectangle inside the picture
+// (or cut at its edge, as a draw without texture repeat cuts it).
+bool pixel_copy_of(const TexInfo& ti, double left, double top, double w, double h, double x,
+                   double y, double xscale, double yscale, double rot, const Rgba (&c)[4],
+                   PixelCopy& out) {
+    const State& s = state();
+    const Blend replace{-1, bm_one, bm_zero};
+    const bool normal = s.blend == Blend{} && ti.opaque;
+    if (!(normal || s.blend == replace) || active_program() != default_program() || s.filter)
+        return false;
+    if (rot != 0 || xscale != 1 || yscale != 1) return false;
+    for (const Rgba& k : c)
+        if (!is_white(k)) return false;
+    const Target& t = current_target();
+    if (t.surface == 0 || t.cw != t.vw || t.ch != t.vh) return false;
+    if (!whole_pixel(left) || !whole_pixel(top) || !whole_pixel(w) || !whole_pixel(h) ||
+        !whole_pixel(x - t.cx) || !whole_pixel(y - t.cy))
+        return false;
+    double sl = left, st_ = top, sr = left + w, sb = top + h;
+    if (s.repeat) {
+        if (sl < 0 || st_ < 0 || sr > ti.w || sb > ti.h) return false;
+    } else {
+        sl = std::max(sl, 0.0), st_ = std::max(st_, 0.0);
+        sr = std::min(sr, double(ti.w)), sb = std::min(sb, double(ti.h));
+    }
+    // Where it lands, cut to the viewport and the surface.
+    int sw = 0, sh = 0;
+    surface_size(t.surface, sw, sh);
+    const double dx = t.vx + (x - t.cx) + (sl - left), dy = t.vy + (y - t.cy) + (st_ - top);
+    const double x0 = std::max({dx, double(t.vx), 0.0}), y0 = std::max({dy, double(t.vy), 0.0});
+    const double x1 = std::min({dx + (sr - sl), double(t.vx + t.vw), double(sw)});
+    const double y1 = std::min({dy + (sb - st_), double(t.vy + t.vh), double(sh)});
+    out.w = x1 > x0 ? int(x1 - x0) : 0;
+    out.h = y1 > y0 ? int(y1 - y0) : 0;
+    out.left = int(sl + (x0 - dx)), out.top = int(st_ + (y0 - dy));
+    out.x = int(x0), out.y = int(y0);
+    out.covers = out.x == 0 && out.y == 0 && out.w == sw && out.h == sh;
+    out.opaque = ti.opaque;
+    return true;
+}
+
+// A surface's pixels copied as they are. False when the draw has to be rasterized.
+bool draw_as_copy(const TexInfo& ti, const PixelCopy& pc) {
+    if (ti.surface < 0 || !direct_copies() || pixels_discarded()) return false;
+    const int target = current_target().surface;
+    if (ti.surface == target) return false;
+    if (pc.w > 0 && pc.h > 0 &&
+        !surface_blit_into_target(ti.surface, pc.left, pc.top, pc.w, pc.h, pc.x, pc.y))
+        return false;
+    count_direct_copy();
+    return true;
+}
+
+// What a copy leaves: the whole target opaque when it covered it with opaque pixels; pixels
+// not known to be opaque put in place leave it unknown.
+void note_copy(const PixelCopy& pc) {
+    const int target = current_target().surface;
+    if (pc.covers)
+        surface_set_opaque(target, pc.opaque);
+    else if (!pc.opaque && pc.w > 0 && pc.h > 0)
+        surface_set_opaque(target, false);
+}
+
+}  // namespace
+
 // Sprites outlive the context: their pictures are read back before it goes, and uploaded
 // again when the next one opens.
 void sprites_close() {
@@ -307,7 +410,24 @@ void draw_textured_general(Texture tex, double left, double top, double w, doubl
     TexInfo ti;
     if (!is_open() || !texture_info(tex, ti)) return;
     if (!(w > 0) || !(h > 0) || xscale == 0 || yscale == 0) return;
+    PixelCopy pc;
+    const Rgba corners[4] = {c1, c2, c3, c4};
+    if (pixel_copy_of(ti, left, top, w, h, x, y, xscale, yscale, rot, corners, pc)) {
+        const bool copied = draw_as_copy(ti, pc);
+        if (!copied) draw_textured_quads(ti, left, top, w, h, x, y, xscale, yscale, rot, c1, c2,
+                                         c3, c4);
+        note_copy(pc);
+        return;
+    }
+    draw_textured_quads(ti, left, top, w, h, x, y, xscale, yscale, rot, c1, c2, c3, c4);
+}
+
+void draw_textured_quads(const TexInfo& ti, double left, double top, double w, double h,
+                         double x, double y, double xscale, double yscale, double rot,
+                         const Rgba& c1, const Rgba& c2, const Rgba& c3, const Rgba& c4) {
     Placer pl(x, y, xscale, yscale, rot);
+    const bool opaque = ti.opaque && alpha_is_whole(c1) && alpha_is_whole(c2) &&
+                        alpha_is_whole(c3) && alpha_is_whole(c4);
     const double tw = ti.w, th = ti.h;
     auto emit = [&](double sl, double st_, double sr, double sb, float u0, float v0, float u1,
                     float v1) {
@@ -333,20 +453,20 @@ void draw_textured_general(Texture tex, double left, double top, double w, doubl
         double sl = std::max(left, 0.0), st_ = std::max(top, 0.0);
         double sr = std::min(left + w, tw), sb = std::min(top + h, th);
         if (sr <= sl || sb <= st_) return;
-        batch_begin(ti.gl, false);
+        batch_begin(ti.gl, false, opaque);
         emit(sl, st_, sr, sb, u_of(sl), v_of(st_), u_of(sr), v_of(sb));
         return;
     }
     if (ti.whole) {
         // The texture is exactly the picture: GL repeat tiles it.
-        batch_begin(ti.gl, true);
+        batch_begin(ti.gl, true, opaque);
         emit(left, top, left + w, top + h, static_cast<float>(left / tw),
              static_cast<float>(top / th), static_cast<float>((left + w) / tw),
              static_cast<float>((top + h) / th));
         return;
     }
     // A frame inside a strip texture: one piece per repeat of the frame.
-    batch_begin(ti.gl, false);
+    batch_begin(ti.gl, false, opaque);
     double i0 = std::floor(left / tw), i1 = std::ceil((left + w) / tw);
     double j0 = std::floor(top / th), j1 = std::ceil((top + h) / th);
     if ((i1 - i0) * (j1 - j0) > 65536) return;
@@ -375,7 +495,7 @@ void draw_textured_tiled(Texture tex, double ax, double ay, double tw, double th
         if (!(x2 > x1) || !(y2 > y1)) return;
         auto u = [&](double x) { return static_cast<float>((fx ? ax - x : x - ax) / tw); };
         auto v = [&](double y) { return static_cast<float>((fy ? ay - y : y - ay) / th); };
-        batch_begin(ti.gl, true);
+        batch_begin(ti.gl, true, ti.opaque && alpha_is_whole(c));
         batch_quad(vertex(x1, y1, u(x1), v(y1), c), vertex(x2, y1, u(x2), v(y1), c),
                    vertex(x2, y2, u(x2), v(y2), c), vertex(x1, y2, u(x1), v(y2), c));
         return;
@@ -386,7 +506,7 @@ void draw_textured_tiled(Texture tex, double ax, double ay, double tw, double th
     if (sx > x1) sx -= tw;
     if (sy > y1) sy -= th;
     if (((x2 - sx) / tw) * ((y2 - sy) / th) > 262144) return;
-    batch_begin(ti.gl, false);
+    batch_begin(ti.gl, false, ti.opaque && alpha_is_whole(c));
     for (double ty = sy; ty < y2; ty += th)
         for (double tx = sx; tx < x2; tx += tw) {
             double l = std::max(tx, x1), r = std::min(tx + tw, x2);
@@ -471,7 +591,7 @@ int sprite_add_from_pixels(const std::uint8_t* rgba, int strip_width, int height
     s.xo = xorig;
     s.yo = yorig;
     if (!lay_out(s, strip_width, height, frames)) return -1;
-    fill_pending(s, rgba, strip_width, s.pending);
+    s.opaque = fill_pending(s, rgba, strip_width, s.pending);
     const int n = add_sprite(std::move(s));
     if (is_open()) upload(sprites[n]);
     return n;

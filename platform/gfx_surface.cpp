@@ -19,6 +19,7 @@ struct Surf {
     GLuint tex = 0, fbo = 0;  // 0 until the surface's first use
     int w = 0, h = 0;
     Texture texture = no_texture;
+    bool opaque = false;  // every pixel known to be opaque
     bool backed() const { return fbo != 0; }
 };
 std::map<int, Surf> surfs;
@@ -28,6 +29,7 @@ int app = -1;
 int max_side = 0;  // the GL limit, asked once per open
 
 bool make_gl(Surf& s) {
+    s.opaque = false;
     glGenTextures(1, &s.tex);
     glBindTexture(GL_TEXTURE_2D, s.tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.w, s.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -68,8 +70,9 @@ int gl_max_side() {
 void drop(int s);
 
 // Clears a rectangle of a surface with storage to transparent black.
-void clear_rect(const Surf& d, int x, int y, int w, int h) {
+void clear_rect(Surf& d, int x, int y, int w, int h) {
     flush();
+    d.opaque = false;
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
@@ -168,6 +171,32 @@ bool surface_size(int s, int& w, int& h) {
 GLuint surface_gl_texture(int s) {
     Surf* p = find_backed(s);
     return p ? p->tex : 0;
+}
+
+bool surface_opaque(int s) {
+    const Surf* p = find(s);
+    return p && p->backed() && p->opaque;
+}
+
+void surface_set_opaque(int s, bool opaque) {
+    if (Surf* p = find(s)) p->opaque = opaque && p->backed();
+}
+
+bool surface_blit_into_target(int src, int left, int top, int w, int h, int dx, int dy) {
+    const int dst = current_target().surface;
+    if (dst == 0 || dst == src) return false;
+    Surf* s = find_backed(src);
+    Surf* d = s ? find_backed(dst) : nullptr;
+    s = find(src);
+    if (!s || !d || !s->backed()) return false;
+    flush();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d->fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(left, top, left + w, top + h, dx, dy, dx + w, dy + h, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    bind_current_target();
+    return true;
 }
 
 void bind_current_target() {
@@ -286,6 +315,8 @@ void draw_clear_alpha(int colour, double alpha) {
     flush();
     bind_current_target();
     Rgba c = rgba_of(colour, alpha);
+    const int target = current_target().surface;
+    if (target != 0) surface_set_opaque(target, draw_alpha_byte(alpha) == 255);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -321,6 +352,9 @@ void surface_copy_part(int dst, int x, int y, int src, int left, int top, int w,
     d = find(dst);
     s = find(src);
     flush();
+    // The copied rectangle replaces what was there.
+    const bool covers = x == 0 && y == 0 && w == d->w && h == d->h;
+    d->opaque = s->opaque && (covers || d->opaque);
     GLuint read_fbo = s->fbo;
     Surf tmp;
     if (src == dst) {

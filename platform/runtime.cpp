@@ -748,6 +748,7 @@ bool runtime_start(const RunOptions& options) {
         return false;
     }
     if (options.headless && options.discard_pixels) internal::gfx_discard_pixels(true);
+    internal::gfx_show_frames(!options.headless);
     s.times.context = lap(clock);
     audio.keep();  // without a device it has said so once, and the game runs silent
     s.times.audio = lap(clock);

@@ -24,6 +24,9 @@ void gfx_close();
 // On: every draw and clear still runs its calls but colours no pixel (what is read back is
 // left as it was); off: drawing as usual.
 void gfx_discard_pixels(bool on);
+// Whether each frame is shown in the window (on when the back end opens); off for a window
+// nobody sees, whose frames stay in the application surface.
+void gfx_show_frames(bool on);
 bool gfx_is_open();
 // Start of the frame's drawing: the application surface becomes the target and is cleared
 // to the room's background colour.

@@ -25,8 +25,9 @@ using plat::Value;
 
 constexpr int red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000;
 
-// A strip of frames, each one colour, with a dark mark so that frames differ in shape too.
-int strip(int w, int h, const std::vector<int>& colours) {
+// A strip of frames, each one colour, with a dark mark so that frames differ in shape too, and
+// a top row at `edge_alpha`.
+int strip(int w, int h, const std::vector<int>& colours, int edge_alpha = 128) {
     const int n = int(colours.size());
     std::vector<std::uint8_t> p(size_t(w * n * h * 4));
     for (int y = 0; y < h; ++y)
@@ -34,7 +35,7 @@ int strip(int w, int h, const std::vector<int>& colours) {
             const int f = x / w, c = (x % w == f % w && y < h / 2) ? 0x202020 : colours[size_t(f)];
             std::uint8_t* q = &p[size_t((y * w * n + x) * 4)];
             q[0] = c & 0xFF, q[1] = (c >> 8) & 0xFF, q[2] = (c >> 16) & 0xFF;
-            q[3] = y == 0 ? 128 : 255;  // a half-transparent edge
+            q[3] = static_cast<std::uint8_t>(y == 0 ? edge_alpha : 255);
         }
     return plat::sprite_add_from_pixels(p.data(), w * n, h, n, 0, 0);
 }
@@ -42,6 +43,7 @@ int strip(int w, int h, const std::vector<int>& colours) {
 struct Frames {
     std::vector<std::uint64_t> hashes;  // of the drawn stage region, one a frame
     long long quads = 0;                // sent while drawing
+    long long copies = 0;               // draws done as direct copies of pixels
 };
 
 std::uint64_t hash_of(const std::vector<std::uint8_t>& px) {
@@ -54,11 +56,14 @@ class CompositeKeep : public StoryTest {
 protected:
     void TearDown() override {
         sys_char_composite_keep(true);
+        plat::draw_set_direct_copies(true);
         StoryTest::TearDown();
     }
 
     // Plays the story from a fresh start for `frames` frames at 60 frames per second, drawing
     // every frame with the render level and highlight of the frame.
+    int body_edge = 128;  // the alpha of the bodies' top row
+
     Frames play(bool keep, int frames) {
         h.reset();
         global = Config{};
@@ -68,8 +73,8 @@ protected:
         h = std::make_unique<plat::test::Harness>(o);
         plat::test::object<Story>("obj_story");
         sys_char_composite_keep(keep);
-        const int body = strip(40, 60, {red});
-        const int body2 = strip(40, 60, {green, blue});  // turns with the engine's frames
+        const int body = strip(40, 60, {red}, body_edge);
+        const int body2 = strip(40, 60, {green, blue}, body_edge);  // turns with the frames
         const int idle = strip(10, 10, {red, green, blue});
         const int talk = strip(10, 10, {blue, colour_white});
         const int hat = strip(30, 12, {blue});
@@ -134,6 +139,7 @@ protected:
             plat::with_instance(e, [highlight] { tavelo_object_draw(0, 0, 1, highlight); });
             plat::surface_reset_target();
             out.quads += plat::draw_stats().quads;
+            out.copies += plat::draw_stats().copies;
             out.hashes.push_back(hash_of(plat::surface_read_pixels(screen, 0, 0, 420, 120)));
         }
         global.tavelo_renderlevel = renderlevel_full;
@@ -153,6 +159,21 @@ TEST_F(CompositeKeep, KeptCompositesDrawTheSamePixelsAsComposingEveryFrame) {
     EXPECT_GT(changed, frames / 3);
     // And the kept composites were kept: far fewer quads went out.
     EXPECT_LT(kept.quads, fresh.quads * 9 / 10);
+}
+
+// Opaque bodies make opaque composites, put on the stage as copies of their pixels while
+// untinted at whole pixels: the same pixels as drawing them, in every frame.
+TEST_F(CompositeKeep, OpaqueCompositesCopiedDrawTheSamePixelsAsDrawn) {
+    constexpr int frames = 200;
+    body_edge = 255;
+    plat::draw_set_direct_copies(false);
+    const Frames drawn = play(true, frames);
+    plat::draw_set_direct_copies(true);
+    const Frames copied = play(true, frames);
+    ASSERT_EQ(copied.hashes.size(), drawn.hashes.size());
+    for (int f = 0; f < frames; ++f) ASSERT_EQ(copied.hashes[f], drawn.hashes[f]) << "frame " << f;
+    EXPECT_EQ(drawn.copies, 0);
+    EXPECT_GT(copied.copies, frames);
 }
 
 }  // namespace
