@@ -22,6 +22,8 @@ struct Gl {
     GLuint vao = 0, vbo = 0;
     GLuint white = 0;
     GLuint program = 0;
+    GLuint plain = 0;  // the default program without the colour, made on its first use
+    bool plain_tried = false;
     GLint loc_matrix = -1, loc_texture = -1;
     int app = -1;  // application surface handle
     bool showing = true;  // the window is seen, so each frame is shown in it
@@ -125,6 +127,18 @@ uniform sampler2D u_Texture;
 out vec4 out_Colour;
 void main() {
     out_Colour = texture(u_Texture, v_TexCoord) * v_Colour;
+}
+)";
+
+// For draws in white at alpha 1, whose colour would multiply by one: the texture alone, the
+// same pixels for less work per pixel.
+const char* plain_fs = R"(#version 300 es
+precision mediump float;
+in vec2 v_TexCoord;
+uniform sampler2D u_Texture;
+out vec4 out_Colour;
+void main() {
+    out_Colour = texture(u_Texture, v_TexCoord);
 }
 )";
 
@@ -235,7 +249,20 @@ bool default_program_make() {
 
 void default_program_free() {
     if (g.program) glDeleteProgram(g.program);
-    g.program = 0;
+    if (g.plain) glDeleteProgram(g.plain);
+    g.program = g.plain = 0;
+    g.plain_tried = false;
+}
+
+// The plain program, or the default one when it does not build.
+GLuint plain_program() {
+    if (!g.plain_tried) {
+        g.plain_tried = true;
+        std::string log;
+        g.plain = program_build(default_vs, plain_fs, log);
+        if (!g.plain) std::fprintf(stderr, "gfx: the plain shader does not build: %s\n", log.c_str());
+    }
+    return g.plain ? g.plain : g.program;
 }
 
 GLuint active_program() {
@@ -296,7 +323,7 @@ void flush() {
     batch.clear();
 }
 
-void batch_begin(GLuint tex, bool repeat_gl, bool opaque) {
+void batch_begin(GLuint tex, bool repeat_gl, bool opaque, bool white) {
     BatchKey k;
     k.tex = tex ? tex : g.white;
     k.repeat = repeat_gl;
@@ -304,6 +331,7 @@ void batch_begin(GLuint tex, bool repeat_gl, bool opaque) {
     k.blend = st.blend;
     k.program = active_program();
     k.replace = opaque && copies_on && k.blend == Blend{} && k.program == g.program;
+    if (white && copies_on && k.program == g.program) k.program = plain_program();
     // A custom blend can leave any alpha behind it, unless it keeps an opaque one.
     if (st.blend.mode == -1 && !keeps_opaque(st.blend)) {
         const int target = current_target().surface;

@@ -113,7 +113,9 @@ State& state();
 // `repeat_gl` asks for GL_REPEAT sampling (only for whole textures). `opaque` tells that every
 // fragment drawn is opaque (an opaque texture at vertex alpha 255): in the normal blend with
 // the default program, such fragments replace what is under them, and are drawn unblended.
-void batch_begin(GLuint tex, bool repeat_gl, bool opaque = false);
+// `white` tells that every vertex is white at alpha 1: the default program's colour would
+// multiply by one, so the texture is drawn alone.
+void batch_begin(GLuint tex, bool repeat_gl, bool opaque = false, bool white = false);
 void batch_push(const Vertex* v, int n);
 void batch_quad(const Vertex& tl, const Vertex& tr, const Vertex& br, const Vertex& bl);
 void flush();
@@ -122,6 +124,7 @@ void count_direct_copy();
 void count_surface_stored();
 Vertex vertex(double x, double y, float u, float v, const Rgba& c);
 bool alpha_is_whole(const Rgba& c);  // its vertices get alpha 255
+bool is_white(const Rgba& c);        // white at alpha 1
 
 // The program drawing now (the user shader's when it is set and compiled).
 GLuint active_program();

@@ -299,9 +299,9 @@ namespace {
 
 bool whole_pixel(double v) { return std::isfinite(v) && v == std::floor(v); }
 
-bool is_white(const Rgba& c) { return c.r == 1 && c.g == 1 && c.b == 1 && c.a == 1; }
-
 }  // namespace
+
+bool is_white(const Rgba& c) { return c.r == 1 && c.g == 1 && c.b == 1 && c.a == 1; }
 
 // Whether a draw in this colour gives its vertices alpha 255.
 bool alpha_is_whole(const Rgba& c) { return vertex(0, 0, 0, 0, c).a == 255; }
@@ -428,6 +428,7 @@ void draw_textured_quads(const TexInfo& ti, double left, double top, double w, d
     Placer pl(x, y, xscale, yscale, rot);
     const bool opaque = ti.opaque && alpha_is_whole(c1) && alpha_is_whole(c2) &&
                         alpha_is_whole(c3) && alpha_is_whole(c4);
+    const bool white = is_white(c1) && is_white(c2) && is_white(c3) && is_white(c4);
     const double tw = ti.w, th = ti.h;
     auto emit = [&](double sl, double st_, double sr, double sb, float u0, float v0, float u1,
                     float v1) {
@@ -453,20 +454,20 @@ void draw_textured_quads(const TexInfo& ti, double left, double top, double w, d
         double sl = std::max(left, 0.0), st_ = std::max(top, 0.0);
         double sr = std::min(left + w, tw), sb = std::min(top + h, th);
         if (sr <= sl || sb <= st_) return;
-        batch_begin(ti.gl, false, opaque);
+        batch_begin(ti.gl, false, opaque, white);
         emit(sl, st_, sr, sb, u_of(sl), v_of(st_), u_of(sr), v_of(sb));
         return;
     }
     if (ti.whole) {
         // The texture is exactly the picture: GL repeat tiles it.
-        batch_begin(ti.gl, true, opaque);
+        batch_begin(ti.gl, true, opaque, white);
         emit(left, top, left + w, top + h, static_cast<float>(left / tw),
              static_cast<float>(top / th), static_cast<float>((left + w) / tw),
              static_cast<float>((top + h) / th));
         return;
     }
     // A frame inside a strip texture: one piece per repeat of the frame.
-    batch_begin(ti.gl, false, opaque);
+    batch_begin(ti.gl, false, opaque, white);
     double i0 = std::floor(left / tw), i1 = std::ceil((left + w) / tw);
     double j0 = std::floor(top / th), j1 = std::ceil((top + h) / th);
     if ((i1 - i0) * (j1 - j0) > 65536) return;
@@ -495,7 +496,7 @@ void draw_textured_tiled(Texture tex, double ax, double ay, double tw, double th
         if (!(x2 > x1) || !(y2 > y1)) return;
         auto u = [&](double x) { return static_cast<float>((fx ? ax - x : x - ax) / tw); };
         auto v = [&](double y) { return static_cast<float>((fy ? ay - y : y - ay) / th); };
-        batch_begin(ti.gl, true, ti.opaque && alpha_is_whole(c));
+        batch_begin(ti.gl, true, ti.opaque && alpha_is_whole(c), is_white(c));
         batch_quad(vertex(x1, y1, u(x1), v(y1), c), vertex(x2, y1, u(x2), v(y1), c),
                    vertex(x2, y2, u(x2), v(y2), c), vertex(x1, y2, u(x1), v(y2), c));
         return;
@@ -506,7 +507,7 @@ void draw_textured_tiled(Texture tex, double ax, double ay, double tw, double th
     if (sx > x1) sx -= tw;
     if (sy > y1) sy -= th;
     if (((x2 - sx) / tw) * ((y2 - sy) / th) > 262144) return;
-    batch_begin(ti.gl, false, ti.opaque && alpha_is_whole(c));
+    batch_begin(ti.gl, false, ti.opaque && alpha_is_whole(c), is_white(c));
     for (double ty = sy; ty < y2; ty += th)
         for (double tx = sx; tx < x2; tx += tw) {
             double l = std::max(tx, x1), r = std::min(tx + tw, x2);
