@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "platform/image.h"
 #include "tests/platform/gl_fixture.h"
 
 using namespace plat;
@@ -212,6 +215,41 @@ TEST_F(DirectCopy, OpaqueDrawsUnblendedLeaveTheSamePixels) {
     };
     const auto drawn = frame(false);
     EXPECT_EQ(frame(true), drawn);
+}
+
+// A picture read from a file knows whether it is opaque too: an opaque one drawn over a whole
+// surface makes it opaque (then copied), one with a translucent pixel does not.
+TEST_F(DirectCopy, PicturesFromFilesKnowWhetherTheyAreOpaque) {
+    for (const int alpha : {255, 254}) {
+        std::vector<std::uint8_t> rgba(16 * 12 * 4);
+        for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7);
+        for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+        rgba[3] = static_cast<std::uint8_t>(alpha);
+        const std::string path = "/tmp/direct_copy_" + std::to_string(getpid()) + ".png";
+        ASSERT_TRUE(image_write_png(path, 16, 12, rgba));
+        const int spr = sprite_add(path, 1, 0, 0);
+        ASSERT_GT(spr, 0);
+        auto frame = [&](bool copies, long long& copied) {
+            draw_set_direct_copies(copies);
+            const int s = surface_of(spr), target = surface_create(30, 30);
+            surface_set_target(target);
+            draw_clear_alpha(c_blue, 1);
+            draw_stats_reset();
+            draw_surface(s, 7, 9);
+            surface_reset_target();
+            copied = draw_stats().copies;
+            auto px = surface_read_pixels(target, 0, 0, 30, 30);
+            surface_free(s);
+            surface_free(target);
+            return px;
+        };
+        long long on = 0, off = 0;
+        const auto drawn = frame(false, off);
+        EXPECT_EQ(frame(true, on), drawn) << alpha;
+        EXPECT_EQ(on > 0, alpha == 255) << alpha;
+        sprite_delete(spr);
+        unlink(path.c_str());
+    }
 }
 
 }  // namespace
