@@ -61,7 +61,6 @@ void line_started(EngineObject& e, const TableRow& row) {
 // input up.
 void line_complete(EngineObject& e, const TableRow& row, bool motion_over) {
     if (row.num(text_done) != 0) return;
-    if (!sys_event_skip()) text_row_settle(row);
     if (sys_event_skip()) {
         // A line whose layout waits is typed out when it is laid out (text_row_settle).
         row.set(text_char_index, row.get(text_char_count));
@@ -72,6 +71,7 @@ void line_complete(EngineObject& e, const TableRow& row, bool motion_over) {
         return;
     }
     if (e.text_continue != 1 && global.text_auto != 1) return;
+    text_row_settle(row);
     if (row.num(text_char_index) >= row.num(text_char_count) && motion_over) {
         row.set(text_done, 1);
         sys_action_term();

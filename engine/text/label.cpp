@@ -93,16 +93,14 @@ struct ReplaceArgs {
 void take_names_style(EngineObject& e, const TableRow& row, const ReplaceArgs& a) {
     if (row.num(label_auto) != 1) return;
     const Value r = style_remembered;
-    const plat::Handle m =
-        sys_text_style_init(row.table, row.row, e.text_label_auto, r, r, r, r, r, r, r);
-    if (a.font == Value(style_keep)) row.set(text_font, plat::map_get(m, "fnt"));
+    const TextStyle st =
+        sys_text_style_resolve(row.table, row.row, e.text_label_auto, r, r, r, r, r, r, r);
+    if (a.font == Value(style_keep)) row.set(text_font, st.fnt);
     if (a.colour == Value(style_keep)) {
-        const char* keys[4] = {"col1", "col2", "col3", "col4"};
-        for (int i = 0; i < 4; ++i) row.set(ent_col1 + i, plat::map_get(m, keys[i]));
-        row.set(text_shadow, plat::map_get(m, "shadow"));
-        row.set(text_outline, plat::map_get(m, "outline"));
+        for (int i = 0; i < 4; ++i) row.set(ent_col1 + i, st.col[i]);
+        row.set(text_shadow, st.shadow);
+        row.set(text_outline, st.outline);
     }
-    plat::map_destroy(m);
 }
 
 void replace_start(EngineObject& e, const ReplaceArgs& a) {

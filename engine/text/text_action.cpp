@@ -33,7 +33,8 @@ int text_action_begin(const Value& lang) {
     return a;
 }
 
-int text_action_row(const Value& lang, plat::Handle EngineObject::*table, const Value& id, const std::function<void(EngineObject&)>& start) {
+int text_action_row(const Value& lang, plat::Handle EngineObject::*table, const Value& id,
+                    const std::function<void(EngineObject&)>& start) {
     EngineObject* e = sys_engine();
     if (!e) return -1;
     const int step = text_action_begin(lang);

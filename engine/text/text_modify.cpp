@@ -55,14 +55,12 @@ EntityModifyKind style_kind(bool labels, StyleKind& sk) {
         EngineObject* e = sys_engine();
         // A completed modify changes nothing more, the style memory included.
         if (!e || text_action_completed(*e)) return;
-        const plat::Handle m = sys_text_style_init(row.table, row.row, style_key(labels, *e, row),
-                                                   style_keep, col[0], col[1], col[2], col[3],
-                                                   sk.shadow, sk.outline);
-        const char* keys[4] = {"col1", "col2", "col3", "col4"};
-        for (int i = 0; i < 4; ++i) col[i] = plat::map_get(m, keys[i]);
-        sk.edges[0] = plat::map_get(m, "shadow");
-        sk.edges[1] = plat::map_get(m, "outline");
-        plat::map_destroy(m);
+        const TextStyle st = sys_text_style_resolve(row.table, row.row, style_key(labels, *e, row),
+                                                    style_keep, col[0], col[1], col[2], col[3],
+                                                    sk.shadow, sk.outline);
+        for (int i = 0; i < 4; ++i) col[i] = st.col[i];
+        sk.edges[0] = st.shadow;
+        sk.edges[1] = st.outline;
     };
     k.after = [labels, &sk](const TableRow& row, const TweenStep& s, const Value col[4]) {
         const bool end = s.state == tween_ended;
